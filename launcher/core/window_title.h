@@ -1,0 +1,25 @@
+// Finding a top-level window by the beginning of its title.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform.h"
+
+namespace loxar {
+
+// The 8-bit string a title is compared as.
+std::string eight_bit_title(const WindowText& text);
+
+// Folds the letters a to z to upper case and leaves every other byte alone.
+std::string fold_a_to_z(std::string_view text);
+
+// Whether `title` begins with `name`, a to z compared without regard to case;
+// an empty name matches nothing.
+bool title_begins_with(std::string_view title, std::string_view name);
+
+// The first top-level window from the top of the Z order whose title begins
+// with `name`, or 0. The window `passed_over`, when not 0, is never returned.
+WindowHandle FINDWND(Platform& platform, std::string_view name, WindowHandle passed_over = 0);
+
+}  // namespace loxar
