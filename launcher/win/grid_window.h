@@ -11,6 +11,7 @@
 namespace loxar::win {
 
 inline constexpr char kGridClassName[] = "LoxarListGrid";
+inline constexpr int kGridControlId = 100;
 
 // Registers the grid's window class (CS_DBLCLKS, arrow cursor, no background
 // brush); the dialog template creates the grid by this class name.
