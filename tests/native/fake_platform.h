@@ -29,6 +29,12 @@ class FakePlatform : public Platform {
   std::function<void(int)> on_dispatch;
   // Called before each window read, for windows that vanish mid-walk.
   std::function<void(WindowHandle)> on_window_read;
+  // Called before each close request is posted, for windows that vanish
+  // between their search and the post.
+  std::function<void(WindowHandle)> on_post;
+  // When above 0, a wait ends after at most this long, as when a message
+  // arrives before the timeout.
+  Microseconds wait_wakes_after = 0;
 
   // What the logic did, in order: "start <cmd>", "post <h>", "pause-start",
   // "dispatch", "wait <us>", "cursor wait", "cursor arrow", "end dialog".
@@ -81,6 +87,7 @@ class FakePlatform : public Platform {
     return {};
   }
   void post_close_request(WindowHandle window) override {
+    if (on_post) on_post(window);
     if (exists(window)) calls.push_back("post " + std::to_string(window));
   }
   WindowHandle launcher_window() override { return dialog; }
@@ -94,7 +101,7 @@ class FakePlatform : public Platform {
   }
   void wait_for_message(Microseconds timeout) override {
     calls.push_back("wait " + std::to_string(timeout));
-    clock += timeout;
+    clock += wait_wakes_after > 0 && wait_wakes_after < timeout ? wait_wakes_after : timeout;
   }
   void show_wait_cursor() override { calls.push_back("cursor wait"); }
   void show_arrow_cursor() override { calls.push_back("cursor arrow"); }
