@@ -30,4 +30,12 @@ ColourPair ID2CLR(std::string_view name);
 // The colours of row `row` (from 1): the last row is always standard.
 ColourPair row_colours(const EntryList& entries, int row);
 
+// System colour indexes for the focused selection's background.
+inline constexpr int kHighlightColourIndex = 13;      // COLOR_HIGHLIGHT
+inline constexpr int kMenuHighlightColourIndex = 29;  // COLOR_MENUHILIGHT
+
+// The system colour index of the focused selection's background, chosen by the
+// operating system's product name.
+int focused_selection_colour_index(std::string_view product_name);
+
 }  // namespace loxar

@@ -1,0 +1,50 @@
+// The list grid's geometry and the moves of its selection.
+#include "grid_model.h"
+
+#include <algorithm>
+
+namespace loxar {
+
+namespace {
+
+constexpr int kRowSpacing = 4;        // space around the text in a row
+constexpr int kDividerThickness = 1;  // the line under each row
+constexpr int kColumnPadding = 6;     // added to the B-run width
+constexpr int kRightStrip = 2;        // pixels right of the column line when widened
+
+}  // namespace
+
+int row_height_for(int text_metric_height) {
+  return text_metric_height + kRowSpacing + kDividerThickness;
+}
+
+int measured_name_length(int longest_name_length) {
+  return std::min(longest_name_length, kLongestMeasuredName);
+}
+
+int column_width_for(int b_run_width, int grid_width) {
+  const int natural = b_run_width + kColumnPadding;
+  if (natural + kRightStrip < grid_width) return grid_width - kRightStrip - kDividerThickness;
+  return natural;
+}
+
+int rows_that_fit(const GridModel& grid) { return std::max(1, grid.height / grid.row_height); }
+
+int rows_shown(const GridModel& grid) {
+  return std::min(rows_that_fit(grid), grid.row_count - grid.top_row + 1);
+}
+
+void select_row(GridModel& grid, int row) {
+  grid.selected_row = std::clamp(row, 1, grid.row_count);
+  keep_selection_visible(grid);
+}
+
+void keep_selection_visible(GridModel& grid) {
+  const int fit = rows_that_fit(grid);
+  // No empty rows at the bottom while rows above the top are out of sight.
+  grid.top_row = std::clamp(grid.top_row, 1, std::max(1, grid.row_count - fit + 1));
+  if (grid.selected_row < grid.top_row) grid.top_row = grid.selected_row;
+  if (grid.selected_row >= grid.top_row + fit) grid.top_row = grid.selected_row - fit + 1;
+}
+
+}  // namespace loxar

@@ -29,6 +29,9 @@ struct PaintState {
   Colour focused_selection_background = 0;  // the system highlight colour
 };
 
+// The pixels of list row `row` while it is shown, its divider line included.
+Rect display_row_rect(const GridModel& grid, int row);
+
 // The drawing of the grid's pixels inside `area`, in order; only rows that meet
 // `area` are drawn, so the cost follows the area, not the length of the list.
 std::vector<PaintOp> plan_paint(const GridModel& grid, const EntryList& entries,

@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "entry_list.h"
+#include "grid_input.h"
 #include "grid_model.h"
+#include "grid_paint.h"
 
 namespace loxar::win {
 
@@ -33,6 +35,7 @@ class GridWindow {
   HWND hwnd() const { return window_; }
   int selected_row() const { return model_.selected_row; }
   int row_height() const { return model_.row_height; }
+  int row_count() const { return static_cast<int>(entries_.size()); }
 
   // The data area's height: the whole client area, there being no header,
   // footer or row markers.
@@ -48,6 +51,14 @@ class GridWindow {
  private:
   friend LRESULT CALLBACK grid_procedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+  void use_font(HFONT font);
+  void layout();
+  void update_geometry();
+  void apply(const GridCommand& command);
+  void move_selection(int row);
+  void on_paint();
+  void paint_off_screen(HDC dc, const Rect& area);
+  void paint(HDC dc, const Rect& area);
 
   const EntryList& entries_;
   Callbacks callbacks_;
@@ -55,7 +66,8 @@ class GridWindow {
   HFONT font_ = nullptr;
   GridModel model_;
   bool bottom_margin_set_ = true;
-  bool windows10_highlight_ = false;
+  int selection_colour_index_ = 0;  // the system colour of the focused selection
+  int b_run_width_ = 0;             // the measured width the column is built on
 };
 
 }  // namespace loxar::win
