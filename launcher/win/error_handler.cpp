@@ -1,0 +1,169 @@
+// The error handler. It runs in a process that may be damaged, so it builds
+// its report in fixed buffers and writes it with plain kernel calls.
+#include "error_handler.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <exception>
+
+namespace loxar::win {
+namespace {
+
+// A report of bounded length, cut short when full.
+class Report {
+ public:
+  Report& text(const char* s) {
+    while (s && *s && length_ + 1 < sizeof(buffer_)) buffer_[length_++] = *s++;
+    buffer_[length_] = '\0';
+    return *this;
+  }
+
+  Report& hex(std::uint64_t value, int digits) {
+    char digits_text[19] = "0x";
+    for (int i = 0; i < digits; ++i)
+      digits_text[2 + i] = "0123456789ABCDEF"[(value >> (4 * (digits - 1 - i))) & 0xF];
+    digits_text[2 + digits] = '\0';
+    return text(digits_text);
+  }
+
+  Report& address(const void* p) {
+    return hex(reinterpret_cast<std::uintptr_t>(p), 2 * sizeof(void*));
+  }
+
+  Report& decimal(unsigned value, int min_digits) {
+    char digits_text[11];
+    int n = 0;
+    do {
+      digits_text[n++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value != 0 || n < min_digits);
+    char in_order[11];
+    for (int i = 0; i < n; ++i) in_order[i] = digits_text[n - 1 - i];
+    in_order[n] = '\0';
+    return text(in_order);
+  }
+
+  const char* c_str() const { return buffer_; }
+  DWORD length() const { return static_cast<DWORD>(length_); }
+
+ private:
+  char buffer_[2048] = {};
+  std::size_t length_ = 0;
+};
+
+// Set on the first fatal error; a second one (from the report's own message
+// box, or from a damaged process failing again) ends the process at once.
+volatile LONG reporting = 0;
+
+void add_heading(Report& report) {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  report.text("QV - Manager: unexpected error at ");
+  report.decimal(t.wYear, 4).text("-").decimal(t.wMonth, 2).text("-").decimal(t.wDay, 2);
+  report.text(" ").decimal(t.wHour, 2).text(":").decimal(t.wMinute, 2).text(":");
+  report.decimal(t.wSecond, 2).text("\r\n");
+}
+
+// "<module path> + <offset>" of a code address, and the end of the line.
+void add_module_of(Report& report, const void* address) {
+  HMODULE module = nullptr;
+  char path[MAX_PATH];
+  if (!GetModuleHandleExA(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<LPCSTR>(address), &module) ||
+      GetModuleFileNameA(module, path, sizeof(path)) == 0) {
+    report.text("an unknown module\r\n");
+    return;
+  }
+  const auto offset =
+      reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(module);
+  report.text(path).text(" + ").hex(offset, 8).text("\r\n");
+}
+
+void add_exception_record(Report& report, const EXCEPTION_RECORD& record) {
+  report.text("Exception code ")
+      .hex(record.ExceptionCode, 8)
+      .text(" at address ")
+      .address(record.ExceptionAddress)
+      .text("\r\nIn ");
+  add_module_of(report, record.ExceptionAddress);
+  if (record.ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record.NumberParameters >= 2) {
+    const ULONG_PTR kind = record.ExceptionInformation[0];
+    report.text(kind == 0   ? "Reading"
+                : kind == 1 ? "Writing"
+                            : "Executing")
+        .text(" address ")
+        .address(reinterpret_cast<const void*>(record.ExceptionInformation[1]))
+        .text("\r\n");
+  }
+}
+
+void write_log(const Report& report) {
+  const HANDLE file = CreateFileA(kErrorLogName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  (void)WriteFile(file, report.c_str(), report.length(), &written, nullptr);
+  CloseHandle(file);
+}
+
+[[noreturn]] void log_show_and_end(Report& report) {
+  write_log(report);
+  report.text("\r\nThe error has been written to ")
+      .text(kErrorLogName)
+      .text(".\r\nThe program will end now.");
+  (void)MessageBoxA(nullptr, report.c_str(), kErrorTitle, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  ExitProcess(kFatalExitCode);
+}
+
+bool first_fatal_error() { return InterlockedExchange(&reporting, 1) == 0; }
+
+// The code with which the 64-bit C++ run-time raises a C++ exception.
+constexpr DWORD kCppThrowCode = 0x20474343;
+
+LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* exception) {
+  const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+  // A C++ exception that nothing caught comes here first; it goes on to
+  // std::terminate, where its message can still be read.
+  if (record.ExceptionCode == kCppThrowCode && !(record.ExceptionFlags & EXCEPTION_NONCONTINUABLE))
+    return EXCEPTION_CONTINUE_EXECUTION;
+  if (!first_fatal_error()) ExitProcess(kFatalExitCode);
+  Report report;
+  add_heading(report);
+  add_exception_record(report, record);
+  log_show_and_end(report);
+}
+
+[[noreturn]] void on_terminate() {
+  const char* what = "terminate called without an active exception";
+  // Rethrowing is the only way to reach the exception that escaped.
+  if (const std::exception_ptr escaped = std::current_exception()) {
+    try {
+      std::rethrow_exception(escaped);
+    } catch (const std::exception& e) {
+      report_fatal_error(e.what());
+    } catch (...) {
+      what = "unknown C++ exception";
+    }
+  }
+  report_fatal_error(what);
+}
+
+}  // namespace
+
+void install_error_handler() {
+  SetUnhandledExceptionFilter(on_unhandled_exception);
+  std::set_terminate(on_terminate);
+}
+
+void report_fatal_error(const char* what) {
+  if (!first_fatal_error()) ExitProcess(kFatalExitCode);
+  Report report;
+  add_heading(report);
+  report.text("C++ exception: ").text(what).text("\r\nReported from ");
+  add_module_of(report, __builtin_return_address(0));
+  log_show_and_end(report);
+}
+
+}  // namespace loxar::win
