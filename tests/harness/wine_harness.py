@@ -1,0 +1,317 @@
+#!/usr/bin/env python3
+"""Runs Windows programs under Wine for the tests, the same way every time.
+
+One state directory (in the build tree) holds a throwaway Wine prefix, made
+once under a lock and reused by every test of a run, the X display the tests
+share, and a fresh working directory per test. The prefix shows dot files and
+runs a 1024x768 virtual desktop, so Wine draws captions and frames itself and
+screen coordinates equal X root coordinates. Without a DISPLAY, an Xvfb server
+is started on a free display number. Everything runs with WINEDEBUG=-all and a
+timeout; on the way out the harness ends exactly the processes it started, by
+process id, and the Wine session of its own prefix (wineserver -k).
+
+Command line, for CTest and the scripts:
+  wine_harness.py [--state DIR] setup
+  wine_harness.py [--state DIR] teardown
+  wine_harness.py [--state DIR] run [--name NAME] [--timeout S] -- EXE [ARGS...]
+The state directory defaults to $LOXAR_HARNESS_STATE.
+"""
+
+import argparse
+import contextlib
+import fcntl
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+DESKTOP_SIZE = "1024x768"
+XVFB_SCREEN = "1280x1024x24"
+XVFB_DISPLAYS = range(101, 200)
+XVFB_START_TIMEOUT = 10
+PREFIX_SETUP_TIMEOUT = 180
+COMMAND_TIMEOUT = 60
+RUN_TIMEOUT = 300
+STOP_GRACE = 3
+
+PREFIX_SETTINGS = [
+    (r"HKCU\Software\Wine", "ShowDotFiles", "Y"),
+    (r"HKCU\Software\Wine\Explorer", "Desktop", "Default"),
+    (r"HKCU\Software\Wine\Explorer\Desktops", "Default", DESKTOP_SIZE),
+]
+READY_MARK = "loxar-prefix-ready"
+
+
+def windows_path(path):
+    """The name under which Wine's programs see a Linux path (drive Z: is /)."""
+    return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def _alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
+def _end_process(process):
+    """Ends a process started with its own process group, by that group's id."""
+    if process.poll() is not None:
+        return
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(process.pid, sig)
+        try:
+            process.wait(timeout=STOP_GRACE)
+            return
+        except subprocess.TimeoutExpired:
+            pass
+
+
+class Harness:
+    def __init__(self, state_dir):
+        self.state = Path(state_dir).resolve()
+        self.prefix = self.state / "prefix"
+        self.work_root = self.state / "work"
+        self.display_file = self.state / "display.json"
+        self.display = None
+        self._own_xvfb = None
+        self._processes = []
+
+    # --- The display -------------------------------------------------------
+
+    def use_display(self, keep=False):
+        """Picks the display: $DISPLAY, the one that setup started, or a new
+        Xvfb (kept for later tests when keep is true, else this harness's own)."""
+        if os.environ.get("DISPLAY"):
+            self.display = os.environ["DISPLAY"]
+            return self.display
+        recorded = self._recorded_display()
+        if recorded:
+            self.display = recorded
+            return self.display
+        process, display = self._start_xvfb()
+        if keep:
+            self.state.mkdir(parents=True, exist_ok=True)
+            self.display_file.write_text(json.dumps({"display": display, "pid": process.pid}))
+        else:
+            self._own_xvfb = process
+        self.display = display
+        return display
+
+    def _recorded_display(self):
+        try:
+            recorded = json.loads(self.display_file.read_text())
+        except (OSError, ValueError):
+            return None
+        number = recorded["display"].lstrip(":")
+        if _alive(recorded["pid"]) and Path(f"/tmp/.X11-unix/X{number}").exists():
+            return recorded["display"]
+        return None
+
+    def _start_xvfb(self):
+        for number in XVFB_DISPLAYS:
+            if Path(f"/tmp/.X{number}-lock").exists() or Path(f"/tmp/.X11-unix/X{number}").exists():
+                continue
+            process = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", XVFB_SCREEN, "-nolisten", "tcp"],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                start_new_session=True)
+            deadline = time.monotonic() + XVFB_START_TIMEOUT
+            while time.monotonic() < deadline and process.poll() is None:
+                if Path(f"/tmp/.X11-unix/X{number}").exists():
+                    return process, f":{number}"
+                time.sleep(0.05)
+            _end_process(process)  # lost a race for this number, or failed
+        raise RuntimeError("no free X display for Xvfb")
+
+    def _stop_recorded_xvfb(self):
+        try:
+            recorded = json.loads(self.display_file.read_text())
+        except (OSError, ValueError):
+            return
+        self.display_file.unlink()
+        pid = recorded["pid"]
+        # Only a process that is still our Xvfb: the id may have been reused.
+        with contextlib.suppress(OSError):
+            if b"Xvfb" not in Path(f"/proc/{pid}/cmdline").read_bytes():
+                return
+            os.killpg(pid, signal.SIGTERM)
+
+    # --- The Wine prefix ---------------------------------------------------
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        env.update(WINEPREFIX=str(self.prefix), WINEDEBUG="-all")
+        env.setdefault("LANG", "C.UTF-8")  # program arguments and titles pass as UTF-8
+        if self.display:
+            env["DISPLAY"] = self.display
+        env.update(extra)
+        return env
+
+    def wine(self, *args, timeout=COMMAND_TIMEOUT, **env):
+        return subprocess.run(["wine", *map(str, args)], env=self.env(**env),
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=timeout, check=True)
+
+    def wineserver(self, *args, timeout=COMMAND_TIMEOUT):
+        subprocess.run(["wineserver", *args], env=self.env(), stdin=subprocess.DEVNULL,
+                       timeout=timeout, check=False)
+
+    @contextlib.contextmanager
+    def _locked(self, name):
+        self.state.mkdir(parents=True, exist_ok=True)
+        with open(self.state / name, "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            try:
+                yield
+            finally:
+                fcntl.flock(lock, fcntl.LOCK_UN)
+
+    def ensure_prefix(self):
+        """Makes the prefix once; later calls return at once. Returns the
+        seconds it took to make, 0 when it existed."""
+        with self._locked("prefix.lock"):
+            if (self.prefix / READY_MARK).exists():
+                return 0.0
+            started = time.monotonic()
+            shutil.rmtree(self.prefix, ignore_errors=True)
+            # No Mono or Gecko: their installers would ask to download.
+            self.wine("wineboot", "-i", timeout=PREFIX_SETUP_TIMEOUT,
+                      WINEDLLOVERRIDES="mscoree,mshtml=")
+            for key, name, value in PREFIX_SETTINGS:
+                self.wine("reg", "add", key, "/v", name, "/d", value, "/f")
+            # The settings take effect when Wine next starts.
+            self.wineserver("-w", timeout=PREFIX_SETUP_TIMEOUT)
+            (self.prefix / READY_MARK).touch()
+            return time.monotonic() - started
+
+    # --- Processes ---------------------------------------------------------
+
+    def new_work_dir(self, name):
+        self.work_root.mkdir(parents=True, exist_ok=True)
+        return Path(tempfile.mkdtemp(prefix=f"{name}-", dir=self.work_root))
+
+    def start(self, exe, *args, cwd, stdout=None, stderr=None):
+        """Starts a Windows program in cwd; the harness ends it on the way out."""
+        process = subprocess.Popen(["wine", str(exe), *map(str, args)], cwd=cwd, env=self.env(),
+                                   stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
+                                   start_new_session=True)
+        self._processes.append(process)
+        return process
+
+    def call(self, exe, *args, cwd, timeout=COMMAND_TIMEOUT):
+        """Runs a Windows program to its end: (exit code, output, error output).
+
+        Output goes through files, not pipes: the first Wine program of a
+        session starts Wine's own background processes, which inherit its
+        standard handles and would hold a pipe open long after it ended."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            process = self.start(exe, *args, cwd=cwd, stdout=out, stderr=err)
+            try:
+                status = process.wait(timeout=timeout)
+            finally:
+                self._processes.remove(process)
+                _end_process(process)
+            out.seek(0)
+            err.seek(0)
+            return status, out.read().decode("utf-8"), err.read().decode("utf-8", "replace")
+
+    def run_on_display(self, *command, timeout=COMMAND_TIMEOUT):
+        """Runs a Linux program that talks to the display (xdotool, import)."""
+        subprocess.run(list(map(str, command)), env=self.env(), stdin=subprocess.DEVNULL,
+                       timeout=timeout, check=True)
+
+    def end_session(self):
+        """Ends the programs this harness started and every Windows process of
+        the prefix, so that the next test starts with no window left over."""
+        for process in self._processes:
+            _end_process(process)
+            for stream in (process.stdout, process.stderr):
+                if stream:
+                    stream.close()
+        self._processes.clear()
+        self.wineserver("-k")
+        self.wineserver("-w")
+
+    def close(self):
+        self.end_session()
+        if self._own_xvfb:
+            _end_process(self._own_xvfb)
+            self._own_xvfb = None
+
+    def __enter__(self):
+        # A test that is stopped still ends what it started.
+        if signal.getsignal(signal.SIGTERM) is signal.SIG_DFL:
+            signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
+        self.use_display()
+        self.ensure_prefix()
+        self.end_session()  # whatever an earlier, killed test left behind
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # --- What the command line offers ---------------------------------------
+
+    def setup(self):
+        shutil.rmtree(self.work_root, ignore_errors=True)
+        started = time.monotonic()
+        self.use_display(keep=True)
+        made = self.ensure_prefix()
+        print(f"display {self.display}; prefix {self.prefix} "
+              f"({'made in %.1f s' % made if made else 'reused'}; "
+              f"set-up {time.monotonic() - started:.1f} s)")
+
+    def teardown(self):
+        if self.prefix.exists():
+            self.wineserver("-k")
+        self._stop_recorded_xvfb()
+
+    def run(self, exe, args, name, timeout):
+        with self:
+            process = self.start(exe, *args, cwd=self.new_work_dir(name))
+            try:
+                return process.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                print(f"{Path(exe).name}: no end after {timeout} s", file=sys.stderr)
+                return 124
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--state", default=os.environ.get("LOXAR_HARNESS_STATE"),
+                        help="state directory (default: $LOXAR_HARNESS_STATE)")
+    commands = parser.add_subparsers(dest="command", required=True)
+    commands.add_parser("setup", help="start the display and make the prefix")
+    commands.add_parser("teardown", help="end the Wine session and the display")
+    run = commands.add_parser("run", help="run a Windows program in a fresh working directory")
+    run.add_argument("--name", default="run", help="prefix of the working directory's name")
+    run.add_argument("--timeout", type=float, default=RUN_TIMEOUT)
+    run.add_argument("program", nargs=argparse.REMAINDER, help="-- EXE [ARGS...]")
+    options = parser.parse_args(argv)
+    if not options.state:
+        parser.error("no state directory: give --state or set LOXAR_HARNESS_STATE")
+    harness = Harness(options.state)
+    if options.command == "setup":
+        harness.setup()
+        return 0
+    if options.command == "teardown":
+        harness.teardown()
+        return 0
+    program = options.program[1:] if options.program[:1] == ["--"] else options.program
+    if not program:
+        parser.error("run: no program given")
+    return harness.run(program[0], program[1:], options.name, options.timeout)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
