@@ -120,29 +120,6 @@ def batch_appending(token, log="runs.log"):
     return f"@echo off\r\necho {token} >>{log}\r\n"
 
 
-class ExitWatch:
-    """A wintool process waiting, on the Windows side, for a process to end."""
-
-    def __init__(self, process):
-        self.process = process
-
-    def wait_ready(self, timeout=HELPER_TIMEOUT):
-        ready, _, _ = select.select([self.process.stdout], [], [], timeout)
-        line = self.process.stdout.readline() if ready else b""
-        if not line.startswith(b"waiting"):
-            raise TimeoutError("wintool is not waiting for the launcher")
-        return self
-
-    def result(self, timeout=WINDOW_TIMEOUT):
-        """(exit code, end time in microseconds on closelog's clock); None when
-        the process had not ended within the watch's own timeout."""
-        out, _ = self.process.communicate(timeout=timeout + HELPER_TIMEOUT)
-        if self.process.returncode != 0:
-            return None
-        answer = parse_answer(out.decode("utf-8").strip())
-        return int(answer["code"]), int(answer["time"])
-
-
 class BackgroundTool:
     """A wintool command left running while the test goes on. Its output goes
     through a file, as Harness.call explains, read while it is written."""
@@ -181,12 +158,26 @@ class WindowWatch(BackgroundTool):
                 for state in answer if "window" in state]
 
 
+class ExitWatch(BackgroundTool):
+    """wintool's wait-exit: when a process ended, on closelog's clock."""
+
+    def result(self, timeout=WINDOW_TIMEOUT):
+        """(exit code, end time in microseconds); None when the process had
+        not ended within the watch's own timeout."""
+        answer = self.answer(timeout=timeout + HELPER_TIMEOUT)
+        if answer is None:
+            return None
+        ended = next(line for line in answer if "time" in line)
+        return int(ended["code"]), int(ended["time"])
+
+
 class CloseLog:
     """A closelog process: top-level windows that log the close requests they get."""
 
-    def __init__(self, process, log):
+    def __init__(self, process, log, post_log=None):
         self.process = process
         self.log = log
+        self.post_log = post_log
 
     def wait_ready(self, timeout=WINDOW_TIMEOUT):
         ready, _, _ = select.select([self.process.stdout], [], [], timeout)
@@ -200,6 +191,14 @@ class CloseLog:
         if not self.log.exists():
             return []
         lines = self.log.read_text(encoding="utf-8").splitlines()
+        return [(title, int(time)) for title, time in (line.rsplit("\t", 1) for line in lines)]
+
+    def post_times(self):
+        """[(title, milliseconds)]: when each close request was posted, on the
+        tick count; only for a closelog started with post_times."""
+        if not self.post_log.exists():
+            return []
+        lines = self.post_log.read_text(encoding="utf-8").splitlines()
         return [(title, int(time)) for title, time in (line.rsplit("\t", 1) for line in lines)]
 
     def wait_entries(self, count, timeout=WINDOW_TIMEOUT):
@@ -258,19 +257,18 @@ class LauncherSession:
         """Starts waiting for the launcher to end, timed on closelog's clock;
         call while its dialog is shown (the dialog gives its process id)."""
         pid = self.wait_dialog().pid
-        process = subprocess.Popen(
-            ["wine", HELPERS_DIR / "wintool.exe", "wait-exit", str(pid), str(int(timeout * 1000))],
-            env=self.harness.env(), cwd=self.folder, stdin=subprocess.DEVNULL,
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        return ExitWatch(process).wait_ready()
+        watch = self.start_wintool("wait-exit", pid, int(timeout * 1000), kind=ExitWatch)
+        watch.wait_line("waiting=1")
+        return watch
 
     def wait_exit(self, timeout=WINDOW_TIMEOUT):
         """The launcher's exit code; TimeoutExpired when it is still running."""
         return self.process.wait(timeout=timeout)
 
-    def grid_has_focus(self):
+    def grid_has_focus(self, dialog=None, grid=None):
         """Whether the dialog is the foreground window with the focus on its grid."""
-        dialog, grid = self.dialog(), self.grid()
+        dialog = dialog or self.dialog()
+        grid = grid or (self.grid() if dialog else None)
         answer = self.wintool("focus", dialog.hwnd) if dialog and grid else None
         return bool(answer) and answer[0]["is-foreground"] == "1" and \
             int(answer[0]["focus"]) == grid.hwnd
@@ -280,12 +278,15 @@ class LauncherSession:
         its client area beside the grid (its caption may lie above the screen
         when the list is long), and waits until the grid has the keyboard
         focus again; see activate()."""
+        dialog, grid = self.dialog(), self.grid()
+        client = dialog.client
+        x = client.left + ACTIVATION_CLICK_INSET
+        y = (max(client.top, 0) + min(client.bottom, DESKTOP_HEIGHT)) // 2
         deadline = time.monotonic() + timeout
         while True:
-            client = self.dialog().client
-            visible_top, visible_bottom = max(client.top, 0), min(client.bottom, DESKTOP_HEIGHT)
-            self.click(client.left + ACTIVATION_CLICK_INSET, (visible_top + visible_bottom) // 2)
-            if self.grid_has_focus():
+            # No --sync: it waits for a movement, and the pointer may already be there.
+            self.xdotool("mousemove", x, y, "click", "1")
+            if self.grid_has_focus(dialog, grid):
                 return
             if time.monotonic() > deadline:
                 raise TimeoutError("the launcher's grid did not get the focus back")
@@ -317,11 +318,10 @@ class LauncherSession:
     def listed_names(self):
         """The batch-file names in the order the launcher lists them: that of
         the directory search, which under Wine need not be alphabetical."""
-        answer = subprocess.run(["wine", HELPERS_DIR / "wintool.exe", "dir", r".\*.BAT"],
-                                env=self.harness.env(), cwd=self.folder, capture_output=True,
-                                stdin=subprocess.DEVNULL, timeout=HELPER_TIMEOUT)
+        _, out, _ = self.harness.call(HELPERS_DIR / "wintool.exe", "dir", r".\*.BAT",
+                                      cwd=self.folder)
         names = []
-        for line in answer.stdout.decode("utf-8").splitlines():
+        for line in out.splitlines():
             head, _, file_name = line.partition(" name=")
             if int(parse_answer(head)["attributes"], 16) & UNLISTED_ATTRIBUTES == 0:
                 names.append(file_name.rpartition(".")[0])
@@ -329,7 +329,8 @@ class LauncherSession:
 
     def start_wintool(self, *args, kind=BackgroundTool):
         """A wintool command running in the background while the test goes on."""
-        out_path = Path(tempfile.mkstemp(prefix="wintool-", suffix=".out", dir=self.folder.parent)[1])
+        out_path = Path(tempfile.mkstemp(prefix="wintool-", suffix=".out",
+                                         dir=self.folder.parent)[1])
         with open(out_path, "wb") as out:
             process = self.harness.start(HELPERS_DIR / "wintool.exe", *args, cwd=self.folder,
                                          stdout=out)
@@ -360,14 +361,20 @@ class LauncherSession:
             raise TimeoutError(f"no window titled {title!r} after {timeout} s")
         return _window(answer[0])
 
-    def start_closelog(self, *titles, hidden=False, ansi=False, ignore=False, timeout=60.0):
+    def start_closelog(self, *titles, hidden=False, ansi=False, ignore=False, timeout=60.0,
+                       post_times=False):
         log = Path(tempfile.mkstemp(prefix="closelog-", suffix=".log", dir=self.folder.parent)[1])
         options = ["--log", windows_path(log), "--timeout", int(timeout * 1000)]
+        post_log = None
+        if post_times:
+            post_log = Path(tempfile.mkstemp(prefix="closelog-", suffix=".posted",
+                                             dir=self.folder.parent)[1])
+            options += ["--post-log", windows_path(post_log)]
         options += [flag for flag, on in (("--hidden", hidden), ("--ansi", ansi),
                                           ("--ignore", ignore)) if on]
         process = self.harness.start(HELPERS_DIR / "closelog.exe", *options, *titles,
                                      cwd=self.folder.parent, stdout=subprocess.PIPE)
-        return CloseLog(process, log).wait_ready()
+        return CloseLog(process, log, post_log).wait_ready()
 
     # --- Input and the screen (xdotool and ImageMagick on the X display) ---
 

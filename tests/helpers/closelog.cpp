@@ -2,7 +2,12 @@
 // and logs each WM_CLOSE that reaches them as "<title>\t<microseconds>" (the
 // QueryPerformanceCounter clock, UTF-8 title), flushed at once.
 //
-//   closelog --log FILE [--hidden] [--ansi] [--ignore] [--timeout MS] TITLE...
+//   closelog --log FILE [--post-log FILE] [--hidden] [--ansi] [--ignore] [--timeout MS]
+//            TITLE...
+//
+// --post-log also logs each close request as "<title>\t<milliseconds>", the
+//            time at which it was posted (GetMessageTime, the tick count), so
+//            that the sender's pacing shows without the receiver's delays
 //
 // --hidden   windows are created but not shown
 // --ansi     ANSI windows (class and title); Unicode ones otherwise
@@ -35,6 +40,7 @@ constexpr char kClassNameA[] = "LoxarCloseLog";
 
 struct Options {
   std::wstring log_path;
+  std::wstring post_log_path;
   bool hidden = false;
   bool ansi = false;
   bool ignore = false;
@@ -43,6 +49,7 @@ struct Options {
 };
 
 FILE* log_file = nullptr;
+FILE* post_log_file = nullptr;
 bool ignore_close = false;
 int windows_open = 0;
 
@@ -71,6 +78,11 @@ void log_close(HWND window) {
   std::string text = encode(std::wstring(title.data(), static_cast<size_t>(length)), CP_UTF8);
   std::fprintf(log_file, "%s\t%lld\n", text.c_str(), now);
   std::fflush(log_file);
+  if (post_log_file) {
+    std::fprintf(post_log_file, "%s\t%lu\n", text.c_str(),
+                 static_cast<unsigned long>(static_cast<DWORD>(GetMessageTime())));
+    std::fflush(post_log_file);
+  }
 }
 
 LRESULT on_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam, bool ansi) {
@@ -101,6 +113,8 @@ bool parse(const std::vector<std::wstring>& args, Options& options) {
     bool has_value = i + 1 < args.size();
     if (arg == L"--log" && has_value) {
       options.log_path = args[++i];
+    } else if (arg == L"--post-log" && has_value) {
+      options.post_log_path = args[++i];
     } else if (arg == L"--timeout" && has_value) {
       options.timeout = static_cast<DWORD>(std::wcstoul(args[++i].c_str(), nullptr, 10));
     } else if (arg == L"--hidden") {
@@ -149,6 +163,10 @@ bool register_class(bool ansi) {
 int run(const Options& options) {
   log_file = _wfopen(options.log_path.c_str(), L"ab");
   if (!log_file || !register_class(options.ansi)) return kUsage;
+  if (!options.post_log_path.empty()) {
+    post_log_file = _wfopen(options.post_log_path.c_str(), L"ab");
+    if (!post_log_file) return kUsage;
+  }
   ignore_close = options.ignore;
   for (size_t i = 0; i < options.titles.size(); ++i) {
     if (!create_window(options, options.titles[i], static_cast<int>(i))) return kUsage;
@@ -177,7 +195,8 @@ int main() {
   LocalFree(argv);
   Options options;
   if (!parse(args, options)) {
-    std::fputs("usage: closelog --log FILE [--hidden] [--ansi] [--ignore] [--timeout MS] TITLE...\n",
+    std::fputs("usage: closelog --log FILE [--post-log FILE] [--hidden] [--ansi] [--ignore]"
+               " [--timeout MS] TITLE...\n",
                stderr);
     return kUsage;
   }
