@@ -1,8 +1,14 @@
 # Checks the release program as a file: a 32-bit x86 PE image for the Windows
-# GUI subsystem that imports no DLL beyond the system's own.
+# GUI subsystem, at most 256 KiB, that imports no DLL beyond the system's own.
 #   cmake -DEXE=loxar.exe -DOBJDUMP=i686-w64-mingw32-objdump -P check-release-exe.cmake
 cmake_minimum_required(VERSION 3.25)
 set(system_dlls KERNEL32.DLL USER32.DLL GDI32.DLL ADVAPI32.DLL MSVCRT.DLL)
+set(max_size 262144)
+
+file(SIZE ${EXE} size)
+if(size GREATER max_size)
+  message(FATAL_ERROR "${EXE} is ${size} bytes, more than ${max_size}")
+endif()
 
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump ERROR_VARIABLE error
                 RESULT_VARIABLE status)

@@ -167,3 +167,10 @@ void report_fatal_error(const char* what) {
 }
 
 }  // namespace loxar::win
+
+// The run-time's own default terminate handler prints demangled type names and
+// so links in the whole name demangler, a sixth of the program; since ours is
+// always installed, it stands in for that one too.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { loxar::win::on_terminate(); }
+}  // namespace __gnu_cxx
