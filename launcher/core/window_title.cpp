@@ -8,6 +8,9 @@ namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+// The letters a to z in upper case; every other byte as it is.
+char folded_byte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -69,16 +72,10 @@ std::string eight_bit_title(const WindowText& text) {
   return {};
 }
 
-std::string fold_a_to_z(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return folded;
-}
-
 bool title_begins_with(std::string_view title, std::string_view name) {
   if (name.empty() || title.size() < name.size()) return false;
-  return fold_a_to_z(title.substr(0, name.size())) == fold_a_to_z(name);
+  return std::equal(name.begin(), name.end(), title.begin(),
+                    [](char a, char b) { return folded_byte(a) == folded_byte(b); });
 }
 
 WindowHandle FINDWND(Platform& platform, std::string_view name, WindowHandle passed_over) {

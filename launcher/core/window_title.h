@@ -11,9 +11,6 @@ namespace loxar {
 // The 8-bit string a title is compared as.
 std::string eight_bit_title(const WindowText& text);
 
-// Folds the letters a to z to upper case and leaves every other byte alone.
-std::string fold_a_to_z(std::string_view text);
-
 // Whether `title` begins with `name`, a to z compared without regard to case;
 // an empty name matches nothing.
 bool title_begins_with(std::string_view title, std::string_view name);

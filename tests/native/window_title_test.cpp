@@ -34,10 +34,6 @@ TEST(EightBitTitle, FollowsTheKindOfWindow) {
   for (const auto& c : cases) EXPECT_EQ(eight_bit_title(c.text), c.title) << c.what;
 }
 
-TEST(FoldAToZ, FoldsOnlyTheLettersAToZ) {
-  EXPECT_EQ(fold_a_to_z("abz AZ09`{@[\xE9\xC3\xA9"), "ABZ AZ09`{@[\xE9\xC3\xA9");
-}
-
 TEST(TitleBeginsWith, MatchesTheStartOfTheTitle) {
   const struct {
     const char* what;
@@ -47,6 +43,7 @@ TEST(TitleBeginsWith, MatchesTheStartOfTheTitle) {
   } cases[] = {
       {"equal", "alpha", "alpha", true},
       {"case of a to z ignored", "ALPHA - Remote", "alpha", true},
+      {"every letter a to z", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", true},
       {"longer title", "alpha.example.com - Remote Desktop", "alpha", true},
       {"title shorter than the name", "alph", "alpha", false},
       {"name further on", "Remote alpha", "alpha", false},
