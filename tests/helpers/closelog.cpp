@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "text_encoding.h"
+#include "win_platform.h"
+
 namespace {
 
 constexpr int kClosed = 0;
@@ -53,23 +56,8 @@ FILE* post_log_file = nullptr;
 bool ignore_close = false;
 int windows_open = 0;
 
-std::string encode(const std::wstring& text, UINT code_page) {
-  if (text.empty()) return {};
-  int size = WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
-}
-
-long long microseconds_now() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  long long ticks = counter.QuadPart, rate = frequency.QuadPart;
-  return ticks / rate * 1000000 + ticks % rate * 1000000 / rate;
-}
+// The launcher's own clock, in microseconds, so that logs and pauses compare.
+long long microseconds_now() { return loxar::win::WinPlatform().now(); }
 
 void log_close(HWND window) {
   long long now = microseconds_now();

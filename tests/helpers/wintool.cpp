@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "text_encoding.h"
+#include "win_platform.h"
+
 namespace {
 
 constexpr int kFound = 0;
@@ -51,32 +54,6 @@ const char kUsageText[] =
     "                              with exactly this title, from when it exists (waiting up to\n"
     "                              MS) until AFTER_MS milliseconds after it is first shown\n"
     "  help HWND                   SendMessage WM_HELP with a HELPINFO for HWND; prints its result\n";
-
-std::string utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
-}
-
-std::string encode_ansi(const std::wstring& text) {
-  int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
-  out.resize(static_cast<size_t>(size > 0 ? size - 1 : 0));
-  return out;
-}
-
-std::wstring ansi_to_wide(const char* text) {
-  int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  std::wstring out(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), size);
-  out.resize(static_cast<size_t>(size > 0 ? size - 1 : 0));
-  return out;
-}
 
 std::uintptr_t number(const wchar_t* text) {
   return static_cast<std::uintptr_t>(std::wcstoull(text, nullptr, 0));
@@ -200,7 +177,7 @@ int focus(HWND window) {
 
 int title(HWND window) {
   if (!IsWindow(window)) return kNotFound;
-  std::printf("title=%s\n", utf8(title_of(window)).c_str());
+  std::printf("title=%s\n", encode(title_of(window), CP_UTF8).c_str());
   return kFound;
 }
 
@@ -211,7 +188,7 @@ int list() {
     GetWindowThreadProcessId(window, &process);
     std::printf("hwnd=%llu pid=%lu visible=%d title=%s\n",
                 static_cast<unsigned long long>(value(window)), process,
-                IsWindowVisible(window) ? 1 : 0, utf8(title_of(window)).c_str());
+                IsWindowVisible(window) ? 1 : 0, encode(title_of(window), CP_UTF8).c_str());
   }
   return kFound;
 }
@@ -283,24 +260,18 @@ int capture(HWND window, const wchar_t* path) {
 // comes last and takes the rest of the line.
 int dir(const std::wstring& pattern) {
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(encode_ansi(pattern).c_str(), &found);
+  HANDLE search = FindFirstFileA(encode(pattern, CP_ACP).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return kNotFound;
   do {
     std::printf("attributes=0x%08lx name=%s\n", found.dwFileAttributes,
-                utf8(ansi_to_wide(found.cFileName)).c_str());
+                encode(decode(found.cFileName, CP_ACP), CP_UTF8).c_str());
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return kFound;
 }
 
-// The same clock as closelog's log, so that the two can be compared.
-long long microseconds_now() {
-  LARGE_INTEGER counter, frequency;
-  QueryPerformanceCounter(&counter);
-  QueryPerformanceFrequency(&frequency);
-  long long ticks = counter.QuadPart, rate = frequency.QuadPart;
-  return ticks / rate * 1000000 + ticks % rate * 1000000 / rate;
-}
+// The launcher's own clock, in microseconds, so that logs and pauses compare.
+long long microseconds_now() { return loxar::win::WinPlatform().now(); }
 
 int wait_exit(DWORD process_id, DWORD timeout) {
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
