@@ -10,31 +10,25 @@ find_program(LOXAR_I686_OBJDUMP i686-w64-mingw32-objdump REQUIRED)
 set(LOXAR_X86_64_DIR ${CMAKE_BINARY_DIR}/x86_64)
 set(LOXAR_I686_DIR ${CMAKE_BINARY_DIR}/i686)
 
-ExternalProject_Add(loxar_x86_64
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${LOXAR_X86_64_DIR}
-  CMAKE_ARGS
-    -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchain-mingw-x86_64.cmake
-    -DCMAKE_BUILD_TYPE=Release
-    -DCMAKE_CXX_FLAGS=-Werror
-    -DLOXAR_WINDOWS_TESTS=ON
-    -DLOXAR_BENCHMARKS=${LOXAR_BENCHMARKS}
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON)
+# One cross build of this tree, with the toolchain of `arch` and further cache
+# settings; its tests and helpers are built too, so that warnings of either
+# width fail the build.
+function(loxar_cross_build arch)
+  ExternalProject_Add(loxar_${arch}
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${CMAKE_BINARY_DIR}/${arch}
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchain-mingw-${arch}.cmake
+      -DCMAKE_CXX_FLAGS=-Werror
+      -DLOXAR_WINDOWS_TESTS=ON
+      ${ARGN}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON)
+endfunction()
 
-# The release program: small and stripped. Its tests and helpers are built as
-# well, so that 32-bit warnings show up there too, but never run.
-ExternalProject_Add(loxar_i686
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${LOXAR_I686_DIR}
-  CMAKE_ARGS
-    -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/toolchain-mingw-i686.cmake
-    -DCMAKE_BUILD_TYPE=MinSizeRel
-    -DCMAKE_CXX_FLAGS=-Werror
-    -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL=-s
-    -DLOXAR_WINDOWS_TESTS=ON
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON)
+loxar_cross_build(x86_64 -DCMAKE_BUILD_TYPE=Release -DLOXAR_BENCHMARKS=${LOXAR_BENCHMARKS})
+# The release program: small and stripped. Its tests are never run.
+loxar_cross_build(i686 -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL=-s)
 
 set(LOXAR_RELEASE_EXE ${LOXAR_I686_DIR}/launcher/loxar.exe)
 add_test(NAME release_exe_is_plain_win32_gui
