@@ -12,6 +12,7 @@
 #include "grid_input.h"
 #include "grid_paint.h"
 #include "grid_painter.h"
+#include "window_geometry.h"
 
 namespace loxar::win {
 namespace {
@@ -32,20 +33,6 @@ std::string product_name() {
                    nullptr, name, &size) != ERROR_SUCCESS)
     return {};
   return name;
-}
-
-RECT client_rect(HWND window) {
-  RECT r;
-  GetClientRect(window, &r);
-  return r;
-}
-
-// The window's rectangle in its parent's client coordinates.
-RECT rect_in_parent(HWND window) {
-  RECT r;
-  GetWindowRect(window, &r);
-  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-  return r;
 }
 
 Modifiers modifiers_held() {
@@ -103,17 +90,6 @@ void GridWindow::attach(HWND window) {
 
 int GridWindow::data_height() const { return client_rect(window_).bottom; }
 
-int GridWindow::outer_height() const {
-  RECT r;
-  GetWindowRect(window_, &r);
-  return r.bottom - r.top;
-}
-
-void GridWindow::set_outer_height(int height) {
-  const RECT r = rect_in_parent(window_);
-  (void)MoveWindow(window_, r.left, r.top, r.right - r.left, height, TRUE);
-}
-
 void GridWindow::focus() { SetFocus(window_); }
 
 void GridWindow::use_font(HFONT font) {
@@ -139,7 +115,7 @@ void GridWindow::use_font(HFONT font) {
 // edge until the height is released.
 void GridWindow::layout() {
   const RECT parent = client_rect(GetParent(window_));
-  const RECT own = rect_in_parent(window_);
+  const RECT own = placed_rect(window_);
   const int old_width = own.right - own.left;
   const int old_height = own.bottom - own.top;
   const int width = std::max<int>(0, parent.right - kGridMargin - own.left);

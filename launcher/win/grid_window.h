@@ -40,9 +40,6 @@ class GridWindow {
   // The data area's height: the whole client area, there being no header,
   // footer or row markers.
   int data_height() const;
-  int outer_height() const;
-  // Moves the window to a new outer height, keeping its top-left corner and width.
-  void set_outer_height(int height);
   // From now on the height no longer follows the dialog's.
   void release_bottom_margin() { bottom_margin_set_ = false; }
 

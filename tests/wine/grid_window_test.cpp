@@ -1,6 +1,7 @@
 // The list grid as a real window: its layout in the parent, its pixels, and
 // the callbacks that presses and keys reach.
 #include "grid_window.h"
+#include "window_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ class GridWindowTest : public ::testing::Test {
   // The height that shows every row and 2 pixels more.
   void fit() {
     grid_->release_bottom_margin();
-    grid_->set_outer_height(row_count() * grid_->row_height() + 2);
+    set_outer_height(grid_->hwnd(), row_count() * grid_->row_height() + 2);
   }
 
   int row_count() const { return static_cast<int>(entries_.size()); }
@@ -153,7 +154,7 @@ TEST_F(GridWindowTest, TakesItsFontAndKeepsItsMarginsInTheParent) {
   EXPECT_EQ(r.right, kParentSize - 20);
   EXPECT_EQ(r.bottom, kParentSize - 20);
   EXPECT_EQ(grid_->data_height(), kParentSize - 40);
-  EXPECT_EQ(grid_->outer_height(), kParentSize - 40);
+  EXPECT_EQ(outer_height(grid_->hwnd()), kParentSize - 40);
   EXPECT_EQ(grid_->selected_row(), 1);
   EXPECT_EQ(GetFocus(), grid());
 }
@@ -163,7 +164,7 @@ TEST_F(GridWindowTest, FittedHeightSurvivesARepaint) {
   const int fitted = row_count() * grid_->row_height() + 2;
   RedrawWindow(grid(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(grid_->data_height(), fitted);
-  EXPECT_EQ(grid_->outer_height(), fitted);
+  EXPECT_EQ(outer_height(grid_->hwnd()), fitted);
 }
 
 TEST_F(GridWindowTest, PaintsRowColoursLinesAndTheTwoYellowStrips) {
