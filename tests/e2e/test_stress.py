@@ -100,11 +100,27 @@ class ManyBatchFiles(unittest.TestCase):
 
 
 class VanishingWindows(unittest.TestCase):
-    def test_windows_that_vanish_or_stay_do_not_stop_the_run(self):
+    def test_windows_closed_on_their_request_or_ignoring_it_do_not_stop_the_run(self):
         names = ["alpha", "beta", "gamma", "delta", "omega"]
         with LauncherSession(quiet_batches(*names), name="vanish") as session:
             destroyed = session.start_closelog("alpha - 1", "gamma - 1", "delta - 1")
             stays = session.start_closelog("omega - stays", SYNC_TITLE, ignore=True)
+            session.start()
+            session.wintool("post", session.wait_dialog().hwnd, WM_CLOSE, 0, 0)
+
+            self.assertEqual(session.wait_exit(EXIT_TIMEOUT), 0)
+            self.assertEqual(sorted(t for t, _ in destroyed.wait_entries(3)),
+                             ["alpha - 1", "delta - 1", "gamma - 1"])
+            self.assertEqual(requests_per_title(session, stays), Counter({"omega - stays": 1}))
+
+    def test_windows_coming_and_going_during_the_run_neither_crash_nor_hang_it(self):
+        # A window that vanishes while a search stands on it ends that search
+        # with nothing found, so which names find their windows here is left
+        # to chance; what must hold is that the run goes on to its end.
+        names = ["alpha", "beta", "gamma", "delta", "omega"]
+        with LauncherSession(quiet_batches(*names), name="flicker") as session:
+            stays = session.start_closelog(*(f"{name} - stays" for name in names), SYNC_TITLE,
+                                           ignore=True)
             session.start()
             session.wait_dialog()
 
@@ -134,9 +150,9 @@ class VanishingWindows(unittest.TestCase):
                 flickering.join()
 
             self.assertEqual(code, 0)
-            self.assertEqual(sorted(t for t, _ in destroyed.wait_entries(3)),
-                             ["alpha - 1", "delta - 1", "gamma - 1"])
-            self.assertEqual(requests_per_title(session, stays), Counter({"omega - stays": 1}))
+            counts = requests_per_title(session, stays)
+            self.assertLessEqual(max(counts.values(), default=0), 1,
+                                 f"a window was asked twice in one run: {counts}")
 
 
 class UnlistableFolder(unittest.TestCase):
