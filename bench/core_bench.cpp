@@ -17,7 +17,6 @@ namespace {
 using loxar::DirectoryEntry;
 using loxar::Microseconds;
 using loxar::WindowHandle;
-using loxar::WindowText;
 
 constexpr std::uint32_t kArchive = 0x20;
 
@@ -28,8 +27,7 @@ std::string session_name(int i) { return "session-" + std::to_string(i); }
 class BenchPlatform final : public loxar::Platform {
  public:
   explicit BenchPlatform(int windows) {
-    for (int i = 1; i <= windows; ++i)
-      titles_.push_back({WindowText::Kind::Ansi, session_name(i) + " - Remote Desktop", {}});
+    for (int i = 1; i <= windows; ++i) titles_.push_back(session_name(i) + " - Remote Desktop");
   }
 
   std::vector<DirectoryEntry> list_directory(std::string_view) override { return {}; }
@@ -38,7 +36,7 @@ class BenchPlatform final : public loxar::Platform {
   WindowHandle next_window(WindowHandle window) override {
     return window < titles_.size() ? window + 1 : 0;
   }
-  WindowText window_text(WindowHandle window) override { return titles_[window - 1]; }
+  std::string window_text(WindowHandle window) override { return titles_[window - 1]; }
   void post_close_request(WindowHandle) override { ++posts; }
   WindowHandle launcher_window() override { return 0; }
   void end_dialog() override {}
@@ -51,7 +49,7 @@ class BenchPlatform final : public loxar::Platform {
   int posts = 0;
 
  private:
-  std::vector<WindowText> titles_;
+  std::vector<std::string> titles_;
   Microseconds clock_ = 0;
 };
 

@@ -21,7 +21,8 @@ inline constexpr std::string_view kBatchFilePattern = ".\\*.BAT";
 // Whether a directory entry with this attribute word is listed.
 bool is_listed(std::uint32_t attributes);
 
-// A file name without path and extension, trimmed, on bytes.
+// A file name without path and extension, trimmed, on bytes: in UTF-8 the
+// backslash, colon, full stop and blanks never occur inside another character.
 std::string CFILENOEXT(std::string_view file_name);
 
 // The names of the listed entries in search order, then "Close All".

@@ -12,14 +12,23 @@ constexpr int kDividerThickness = 1;  // the line under each row
 constexpr int kColumnPadding = 6;     // added to the B-run width
 constexpr int kRightStrip = 2;        // pixels right of the column line when widened
 
+// Every byte of UTF-8 but the continuation bytes (10xxxxxx) begins a character.
+int character_count(std::string_view text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 }  // namespace
 
 int row_height_for(int text_metric_height) {
   return text_metric_height + kRowSpacing + kDividerThickness;
 }
 
-int measured_name_length(int longest_name_length) {
-  return std::min(longest_name_length, kLongestMeasuredName);
+int measured_name_length(const EntryList& entries) {
+  int longest = 0;
+  for (const std::string& element : entries) longest = std::max(longest, character_count(element));
+  return std::min(longest, kLongestMeasuredName);
 }
 
 int column_width_for(int b_run_width, int grid_width) {

@@ -2,10 +2,12 @@
 // Pure arithmetic; the Windows layer feeds it pixel sizes and draws from it.
 #pragma once
 
+#include "entry_list.h"
+
 namespace loxar {
 
-inline constexpr int kGridMargin = 20;           // right and bottom margins, pixels
-inline constexpr int kLongestMeasuredName = 100; // characters counted for the column width
+inline constexpr int kGridMargin = 20;            // right and bottom margins, pixels
+inline constexpr int kLongestMeasuredName = 100;  // characters counted for the column width
 
 struct GridModel {
   int row_count = 1;     // N
@@ -20,8 +22,9 @@ struct GridModel {
 // Row height from the font's cell height: 4 pixels of space and the divider.
 int row_height_for(int text_metric_height);
 
-// How many characters of capital B the column's natural width is measured on.
-int measured_name_length(int longest_name_length);
+// How many characters of capital B the column's natural width is measured on:
+// as many as the longest element has characters (code points), at most 100.
+int measured_name_length(const EntryList& entries);
 
 // The column's width: its natural width (B-run width + 6), widened to fill a
 // grid of width `grid_width` when it is narrow enough.

@@ -1,6 +1,7 @@
 // The launcher's view of the operating system: everything the portable logic
-// needs from outside, with plain numbers and strings only. The Windows layer
-// implements it on Win32; the native tests implement it with a fake.
+// needs from outside, with plain numbers and strings only. Every string is
+// UTF-8. The Windows layer implements it on Win32; the native tests implement
+// it with a fake.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +19,8 @@ using Microseconds = std::int64_t;
 
 // One entry of a directory search, as the operating system reports it.
 struct DirectoryEntry {
-  std::string name;          // long name, ANSI bytes, no path
+  std::string name;          // long name, no path
   std::uint32_t attributes;  // the file attribute word
-};
-
-// A window's title as the platform can read it; window_title.h turns it into
-// the 8-bit string that names are compared with.
-struct WindowText {
-  enum class Kind { Gone, Ansi, Unicode };
-  Kind kind = Kind::Gone;
-  std::string ansi;      // Kind::Ansi: the title in the ANSI code page
-  std::u16string wide;   // Kind::Unicode: the title in UTF-16
 };
 
 class Platform {
@@ -46,7 +38,8 @@ class Platform {
   // a given window; 0 at the end or when the given window is gone.
   virtual WindowHandle first_top_level_window() = 0;
   virtual WindowHandle next_window(WindowHandle window) = 0;
-  virtual WindowText window_text(WindowHandle window) = 0;
+  // The whole title; empty when the window is gone.
+  virtual std::string window_text(WindowHandle window) = 0;
 
   // Posts a close request (both parameters 0) when the window still exists.
   virtual void post_close_request(WindowHandle window) = 0;

@@ -1,18 +1,16 @@
 // Finding a top-level window by the beginning of its title.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "platform.h"
 
 namespace loxar {
 
-// The 8-bit string a title is compared as.
-std::string eight_bit_title(const WindowText& text);
-
-// Whether `title` begins with `name`, a to z compared without regard to case;
-// an empty name matches nothing.
+// Whether `title` begins with `name`, a to z compared without regard to case
+// and every other byte exactly; an empty name matches nothing. In UTF-8 the
+// bytes of a to z never occur inside another character, so the comparison is
+// one of whole characters.
 bool title_begins_with(std::string_view title, std::string_view name);
 
 // The first top-level window from the top of the Z order whose title begins

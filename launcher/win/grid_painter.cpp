@@ -1,6 +1,8 @@
 // Draws the list grid's paint plan with GDI.
 #include "grid_painter.h"
 
+#include "utf16.h"
+
 namespace loxar::win {
 namespace {
 
@@ -17,8 +19,9 @@ void fill(HDC dc, const Rect& area, Colour colour) {
 
 void text(HDC dc, const Rect& area, Colour colour, const std::string& element) {
   RECT r = to_rect(area);
+  const std::wstring characters = to_utf16(element);
   SetTextColor(dc, colour);
-  (void)DrawTextA(dc, element.data(), static_cast<int>(element.size()), &r, kTextFormat);
+  (void)DrawTextW(dc, characters.data(), static_cast<int>(characters.size()), &r, kTextFormat);
 }
 
 }  // namespace

@@ -98,9 +98,7 @@ void GridWindow::use_font(HFONT font) {
   const HGDIOBJ previous = SelectObject(dc, font_ ? font_ : GetStockObject(SYSTEM_FONT));
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc, &metrics);
-  std::size_t longest = 0;
-  for (const std::string& element : entries_) longest = std::max(longest, element.size());
-  const std::string b_run(measured_name_length(static_cast<int>(longest)), 'B');
+  const std::string b_run(measured_name_length(entries_), 'B');
   SIZE extent{};
   GetTextExtentPoint32A(dc, b_run.data(), static_cast<int>(b_run.size()), &extent);
   SelectObject(dc, previous);

@@ -2,6 +2,8 @@
 // the top-level window walk, close requests, message dispatch and cursors.
 #include "win_platform.h"
 
+#include "utf16.h"
+
 namespace loxar::win {
 namespace {
 
@@ -20,39 +22,35 @@ DWORD whole_milliseconds_up(Microseconds timeout) {
   return timeout <= 0 ? 0 : static_cast<DWORD>((timeout + 999) / 1000);
 }
 
-WindowText unicode_text(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
-  const int read = GetWindowTextW(window, buffer.data(), length + 1);
-  WindowText text{WindowText::Kind::Unicode, {}, {}};
-  text.wide.assign(buffer.begin(), buffer.begin() + read);
-  return text;
-}
-
-WindowText ansi_text(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
-  const int read = GetWindowTextA(window, buffer.data(), length + 1);
-  buffer.resize(static_cast<std::size_t>(read));
-  return {WindowText::Kind::Ansi, std::move(buffer), {}};
-}
-
 }  // namespace
 
 std::vector<DirectoryEntry> WinPlatform::list_directory(std::string_view pattern) {
   std::vector<DirectoryEntry> entries;
-  WIN32_FIND_DATAA found;
-  const HANDLE search = FindFirstFileA(std::string(pattern).c_str(), &found);
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(to_utf16(pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return entries;
   do {
-    entries.push_back({found.cFileName, found.dwFileAttributes});
-  } while (FindNextFileA(search, &found));
+    entries.push_back({to_utf8(found.cFileName), found.dwFileAttributes});
+  } while (FindNextFileW(search, &found));
   FindClose(search);
   return entries;
 }
 
+// As WinExec starts a command line: no application name, so that the system
+// finds the program (a batch file runs in the command interpreter), the
+// current folder inherited, and no wait for the program.
 void WinPlatform::start_command(std::string_view command_line) {
-  (void)WinExec(std::string(command_line).c_str(), SW_SHOWNORMAL);
+  std::wstring line = to_utf16(command_line);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION started{};
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                     &started)) {
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+  }
 }
 
 WindowHandle WinPlatform::first_top_level_window() {
@@ -63,10 +61,14 @@ WindowHandle WinPlatform::next_window(WindowHandle window) {
   return to_handle(GetWindow(to_hwnd(window), GW_HWNDNEXT));
 }
 
-WindowText WinPlatform::window_text(WindowHandle window) {
+// The system converts an ANSI window's title to UTF-16.
+std::string WinPlatform::window_text(WindowHandle window) {
   const HWND hwnd = to_hwnd(window);
   if (!IsWindow(hwnd)) return {};
-  return IsWindowUnicode(hwnd) ? unicode_text(hwnd) : ansi_text(hwnd);
+  std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  const int read = GetWindowTextW(hwnd, title.data(), static_cast<int>(title.size()));
+  title.resize(static_cast<std::size_t>(read));
+  return to_utf8(title);
 }
 
 void WinPlatform::post_close_request(WindowHandle window) {

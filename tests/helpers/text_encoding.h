@@ -1,4 +1,4 @@
-// Converting between the helpers' UTF-16 text and byte strings of a code page.
+// Converting the helpers' UTF-16 text to byte strings of a code page.
 #pragma once
 
 #include <windows.h>
@@ -8,18 +8,9 @@
 inline std::string encode(const std::wstring& text, UINT code_page) {
   if (text.empty()) return {};
   const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(code_page, 0, text.data(), length, nullptr, 0, nullptr,
-                                       nullptr);
+  const int size =
+      WideCharToMultiByte(code_page, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(size), '\0');
   WideCharToMultiByte(code_page, 0, text.data(), length, out.data(), size, nullptr, nullptr);
-  return out;
-}
-
-inline std::wstring decode(const std::string& text, UINT code_page) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = MultiByteToWideChar(code_page, 0, text.data(), length, nullptr, 0);
-  std::wstring out(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(code_page, 0, text.data(), length, out.data(), size);
   return out;
 }

@@ -45,7 +45,7 @@ const char kUsageText[] =
     "  post HWND MSG WPARAM LPARAM PostMessage\n"
     "  send HWND MSG WPARAM LPARAM SendMessage; prints its result\n"
     "  capture HWND FILE           the window's client area as it shows on the screen, to a BMP\n"
-    "  dir PATTERN                 FindFirstFileA/FindNextFileA matches, in search order\n"
+    "  dir PATTERN                 FindFirstFileW/FindNextFileW matches, in search order\n"
     "  wait-exit PID MS            wait up to MS milliseconds for a process to end; prints a\n"
     "                              line once waiting, then its exit code and the end time\n"
     "                              (QueryPerformanceCounter, microseconds, as closelog logs)\n"
@@ -256,16 +256,16 @@ int capture(HWND window, const wchar_t* path) {
   return kFound;
 }
 
-// The 8-bit search that the launcher lists its batch files with; the name
+// The search that the launcher lists its batch files with; the name (UTF-8)
 // comes last and takes the rest of the line.
 int dir(const std::wstring& pattern) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(encode(pattern, CP_ACP).c_str(), &found);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return kNotFound;
   do {
     std::printf("attributes=0x%08lx name=%s\n", found.dwFileAttributes,
-                encode(decode(found.cFileName, CP_ACP), CP_UTF8).c_str());
-  } while (FindNextFileA(search, &found));
+                encode(found.cFileName, CP_UTF8).c_str());
+  } while (FindNextFileW(search, &found));
   FindClose(search);
   return kFound;
 }

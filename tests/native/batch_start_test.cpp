@@ -21,7 +21,7 @@ TEST(BatchCommandLine, QuotesTheNameAndAddsLowerCaseBat) {
       {"leading hash kept", "#urgent", "\"#urgent.bat\""},
       {"interpreter characters kept", "a&b|(c)^", "\"a&b|(c)^.bat\""},
       {"the last row's text as a name", "Close All", "\"Close All.bat\""},
-      {"ANSI bytes unchanged", "\xE9t\xE9", "\"\xE9t\xE9.bat\""},
+      {"UTF-8 unchanged", "ソフト €uro", "\"ソフト €uro.bat\""},
       {"trailing tab unchanged", "x\t", "\"x\t.bat\""},
   };
   for (const auto& c : cases) EXPECT_EQ(batch_command_line(c.name), c.command_line) << c.what;

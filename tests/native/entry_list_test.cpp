@@ -38,8 +38,13 @@ TEST(FileNameWithoutExtension, FollowsTheNameRule) {
       {"lone backslash at the end", "dir\\", "dir\\"},
       {"backslash at the end after an inner one", "a\\b\\", ""},
       {"backslash before a colon wins", "c:\\x:y.bat", "x:y"},
-      {"double-byte trail byte 0x5C cuts", "\x83\x5C" "ab.bat", "ab"},
-      {"other bytes untouched", "\xE9t\xE9.bat", "\xE9t\xE9"},
+      {"Japanese kept whole", "ソフト.bat", "ソフト"},
+      {"Chinese kept whole", "表.bat", "表"},
+      {"Greek kept whole", "Ωmega.bat", "Ωmega"},
+      {"accented letter kept", "café.bat", "café"},
+      {"character outside Latin-1 kept", "€uro.bat", "€uro"},
+      {"path cut between Japanese names", "フォルダ\\ソフト.bat", "ソフト"},
+      {"no-break space not trimmed", "\u00A0x\u00A0.bat", "\u00A0x\u00A0"},
   };
   for (const auto& c : cases) EXPECT_EQ(CFILENOEXT(c.file_name), c.name) << c.what;
 }
@@ -74,9 +79,9 @@ TEST(ListedAttributes, FollowTheAttributeWord) {
 TEST(EntryList, KeepsTheSearchOrderAndEndsWithCloseAll) {
   testing::FakePlatform platform;
   platform.directory = {
-      {"zeta.bat", 0x20},         {"hidden.bat", 0x22},   {"alpha.BAT", 0x1},
-      {"Close All.bat", 0x20},    {"tools.bat", 0x10},    {"a.bat", 0x80},
-      {"a.batch", 0x20},          {"sys.bat", 0x4},       {".BAT", 0x0},
+      {"zeta.bat", 0x20},      {"hidden.bat", 0x22}, {"alpha.BAT", 0x1},
+      {"Close All.bat", 0x20}, {"tools.bat", 0x10},  {"a.bat", 0x80},
+      {"a.batch", 0x20},       {"sys.bat", 0x4},     {".BAT", 0x0},
   };
 
   const EntryList entries = read_entry_list(platform);
@@ -86,8 +91,8 @@ TEST(EntryList, KeepsTheSearchOrderAndEndsWithCloseAll) {
 }
 
 TEST(EntryList, IsCloseAllAloneWithoutListedFiles) {
-  for (const auto& listing : {std::vector<DirectoryEntry>{},
-                              std::vector<DirectoryEntry>{{"h.bat", 0x2}, {"s.bat", 0x4}}})
+  for (const auto& listing :
+       {std::vector<DirectoryEntry>{}, std::vector<DirectoryEntry>{{"h.bat", 0x2}, {"s.bat", 0x4}}})
     EXPECT_EQ(build_entry_list(listing), EntryList{"Close All"});
 }
 

@@ -13,7 +13,7 @@ namespace loxar::testing {
 
 struct FakeWindow {
   WindowHandle handle;
-  WindowText text;
+  std::string title;
 };
 
 class FakePlatform : public Platform {
@@ -43,11 +43,8 @@ class FakePlatform : public Platform {
   int dispatch_passes = 0;
 
   // Helpers for tests.
-  void add_window(WindowHandle handle, std::string ansi_title) {
-    windows.push_back({handle, {WindowText::Kind::Ansi, std::move(ansi_title), {}}});
-  }
-  void add_unicode_window(WindowHandle handle, std::u16string title) {
-    windows.push_back({handle, {WindowText::Kind::Unicode, {}, std::move(title)}});
+  void add_window(WindowHandle handle, std::string title) {
+    windows.push_back({handle, std::move(title)});
   }
   void remove_window(WindowHandle handle) {
     std::erase_if(windows, [&](const FakeWindow& w) { return w.handle == handle; });
@@ -80,10 +77,10 @@ class FakePlatform : public Platform {
       if (windows[i].handle == window) return i + 1 < windows.size() ? windows[i + 1].handle : 0;
     return 0;
   }
-  WindowText window_text(WindowHandle window) override {
+  std::string window_text(WindowHandle window) override {
     if (on_window_read) on_window_read(window);
     for (const auto& w : windows)
-      if (w.handle == window) return w.text;
+      if (w.handle == window) return w.title;
     return {};
   }
   void post_close_request(WindowHandle window) override {

@@ -18,10 +18,28 @@ GridModel grid_of(int rows, int row_height, int height) {
 
 TEST(GridModel, RowHeightAddsSpaceAndDivider) { EXPECT_EQ(row_height_for(35), 40); }
 
-TEST(GridModel, ColumnIsMeasuredOnAtMostAHundredCharacters) {
-  EXPECT_EQ(measured_name_length(9), 9);
-  EXPECT_EQ(measured_name_length(100), 100);
-  EXPECT_EQ(measured_name_length(250), 100);
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(GridModel, ColumnIsMeasuredOnTheCharactersOfTheLongestElementUpToAHundred) {
+  const struct {
+    const char* what;
+    EntryList entries;
+    int length;
+  } cases[] = {
+      {"Close All alone", {"Close All"}, 9},
+      {"a longer name", {"alpha", "a longer name", "Close All"}, 13},
+      {"two-byte characters count once", {repeated("é", 12), "Close All"}, 12},
+      {"three-byte characters count once", {"ソフトソフトソフトソフト", "Close All"}, 12},
+      {"four-byte characters count once", {repeated("😀", 10), "Close All"}, 10},
+      {"bytes above the limit, characters below", {repeated("ソ", 60), "Close All"}, 60},
+      {"a hundred characters", {repeated("x", 100), "Close All"}, 100},
+      {"longer names count a hundred", {repeated("é", 250), "Close All"}, 100},
+  };
+  for (const auto& c : cases) EXPECT_EQ(measured_name_length(c.entries), c.length) << c.what;
 }
 
 TEST(GridModel, ColumnIsWidenedOnlyWhenItLeavesMoreThanTwoPixels) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "entry_list.h"
+#include "utf16.h"
 #include "win_platform.h"
 
 namespace loxar::win {
@@ -19,42 +20,43 @@ namespace {
 class BatchFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    char path[MAX_PATH];
-    ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, path), 0u);
+    wchar_t path[MAX_PATH];
+    ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, path), 0u);
     previous_ = path;
-    ASSERT_NE(GetTempPathA(MAX_PATH, path), 0u);
-    folder_ = std::string(path) + "lxd" + std::to_string(GetCurrentProcessId()) + "-" +
-              std::to_string(GetTickCount());
-    ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << folder_;
-    ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
+    ASSERT_NE(GetTempPathW(MAX_PATH, path), 0u);
+    folder_ = std::wstring(path) + L"lxd" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+              std::to_wstring(GetTickCount());
+    ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr)) << to_utf8(folder_);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
   }
 
   void TearDown() override {
-    SetCurrentDirectoryA(previous_.c_str());
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder_ + "\\*").c_str(), &found);
+    SetCurrentDirectoryW(previous_.c_str());
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
       do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        const std::string path = folder_ + "\\" + name;
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder_ + L"\\" + name;
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          RemoveDirectoryA(path.c_str());
+          RemoveDirectoryW(path.c_str());
         else
-          DeleteFileA(path.c_str());
-      } while (FindNextFileA(search, &found));
+          DeleteFileW(path.c_str());
+      } while (FindNextFileW(search, &found));
       FindClose(search);
     }
-    EXPECT_TRUE(RemoveDirectoryA(folder_.c_str())) << folder_;
+    EXPECT_TRUE(RemoveDirectoryW(folder_.c_str())) << to_utf8(folder_);
   }
 
   static void create_file(const std::string& name, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
-    const HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const std::wstring path = to_utf16(name);
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << name;
     CloseHandle(file);
-    ASSERT_TRUE(SetFileAttributesA(name.c_str(), attributes)) << name;
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes)) << name;
   }
 
   static const DirectoryEntry* find(const std::vector<DirectoryEntry>& listing,
@@ -67,8 +69,8 @@ class BatchFolder : public ::testing::Test {
   WinPlatform platform;
 
  private:
-  std::string previous_;
-  std::string folder_;
+  std::wstring previous_;
+  std::wstring folder_;
 };
 
 TEST_F(BatchFolder, EmptyFolderGivesCloseAllAlone) {
@@ -93,7 +95,7 @@ TEST_F(BatchFolder, ListsPlainBatchFilesByNameAndLeavesTheRestOut) {
   create_file("a.b.bat");
   create_file(long_name + ".bat");
   create_file("notes.txt");
-  ASSERT_TRUE(CreateDirectoryA("tools.bat", nullptr));
+  ASSERT_TRUE(CreateDirectoryW(L"tools.bat", nullptr));
 
   const auto listing = platform.list_directory(kBatchFilePattern);
 
@@ -109,17 +111,33 @@ TEST_F(BatchFolder, ListsPlainBatchFilesByNameAndLeavesTheRestOut) {
   EXPECT_EQ(entries.back(), "Close All");
   entries.pop_back();
   std::sort(entries.begin(), entries.end());
-  EXPECT_EQ(entries, (EntryList{"Close All", long_name, "X", "a.b", "archived", "plain",
-                                "read-only", "y"}));
+  EXPECT_EQ(entries,
+            (EntryList{"Close All", long_name, "X", "a.b", "archived", "plain", "read-only", "y"}));
+}
+
+TEST_F(BatchFolder, ListsNamesInAnyScriptInUtf8) {
+  const std::vector<std::string> names{"ソフト", "表",   "Ωmega",     "café",
+                                       "€uro",   "Büro", "\U0001F600"};
+  for (const std::string& name : names) create_file(name + ".bat");
+
+  const auto listing = platform.list_directory(kBatchFilePattern);
+  for (const std::string& name : names) EXPECT_NE(find(listing, name + ".bat"), nullptr) << name;
+
+  EntryList entries = read_entry_list(platform);
+  entries.pop_back();
+  std::sort(entries.begin(), entries.end());
+  EntryList expected = names;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries, expected);
 }
 
 TEST_F(BatchFolder, FileNamedOnlyDotBatGivesAnEmptyName) {
-  const HANDLE file = CreateFileA(".BAT", GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileW(L".BAT", GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   CloseHandle(file);
-  SetFileAttributesA(".BAT", FILE_ATTRIBUTE_NORMAL);
-  if (GetFileAttributesA(".BAT") & FILE_ATTRIBUTE_HIDDEN)
+  SetFileAttributesW(L".BAT", FILE_ATTRIBUTE_NORMAL);
+  if (GetFileAttributesW(L".BAT") & FILE_ATTRIBUTE_HIDDEN)
     GTEST_SKIP() << "this file system marks names beginning with a full stop hidden";
 
   EXPECT_EQ(read_entry_list(platform), (EntryList{"", "Close All"}));

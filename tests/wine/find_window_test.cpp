@@ -41,6 +41,18 @@ LRESULT CALLBACK unicode_procedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 constexpr char kAnsiClass[] = "LoxarFindTestA";
 constexpr wchar_t kUnicodeClass[] = L"LoxarFindTestW";
 
+// A title in the ANSI code page; empty when the code page cannot hold it.
+std::string ansi_of(const std::wstring& title) {
+  const int length = static_cast<int>(title.size());
+  BOOL defaulted = FALSE;
+  const int size =
+      WideCharToMultiByte(CP_ACP, 0, title.data(), length, nullptr, 0, nullptr, &defaulted);
+  if (defaulted) return {};
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, title.data(), length, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
 class TopLevelWindows : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -97,8 +109,6 @@ TEST_F(TopLevelWindows, FindsHiddenAnsiAndUnicodeWindowsIgnoringCaseOfAToZ) {
   const HWND ansi = ansi_window("LxFind Ansi window");
   const HWND wide = unicode_window(L"LxFind Wide window");
 
-  EXPECT_EQ(platform.window_text(to_handle(ansi)).kind, WindowText::Kind::Ansi);
-  EXPECT_EQ(platform.window_text(to_handle(wide)).kind, WindowText::Kind::Unicode);
   EXPECT_EQ(find("lxfind ansi"), to_handle(ansi));
   EXPECT_EQ(find("LXFIND WIDE WINDOW"), to_handle(wide));
   EXPECT_EQ(find("LxFind Wide window, longer"), 0u);
@@ -114,25 +124,53 @@ TEST_F(TopLevelWindows, TakesTheMatchNearestTheTopOfTheZOrder) {
   EXPECT_EQ(find("LxOrder", first), to_handle(second));
 }
 
-TEST_F(TopLevelWindows, ComparesTitlesAsEightBitStrings) {
-  const HWND latin = unicode_window(L"LxAcc \u00e9tude");
-  const HWND wider = unicode_window(L"LxAcc \u00e9tude \u0100");
-  const HWND ansi = ansi_window("LxAnsi \xE9tude");
+TEST_F(TopLevelWindows, ReadsEveryTitleInUtf8) {
+  const wchar_t euro_sign = L'\u20ac';
+  if (ansi_of(std::wstring(1, euro_sign)).empty())
+    GTEST_SKIP() << "the ANSI code page " << GetACP() << " holds no euro sign";
+  const struct {
+    const char* what;
+    bool ansi;
+    std::wstring title;
+    std::string utf8;
+  } cases[] = {
+      {"accented letter and en dash", false, L"LxText caf\u00e9 \u2013 Editor",
+       "LxText café – Editor"},
+      {"Greek and em dash", false, L"LxText \u03a9mega \u2014 viewer", "LxText Ωmega — viewer"},
+      {"Japanese", false, L"LxText \u30bd\u30d5\u30c8 window", "LxText ソフト window"},
+      {"surrogate pair", false, L"LxText \U0001F600", "LxText \U0001F600"},
+      {"lone high surrogate", false, L"LxText \xD800 x", "LxText \uFFFD x"},
+      {"lone low surrogate at the end", false, L"LxText a\xDC00", "LxText a\uFFFD"},
+      {"ANSI window, converted by the system", true, L"LxText \u20acuro", "LxText €uro"},
+      {"ANSI window, accented letter", true, L"LxText B\u00fcro", "LxText Büro"},
+  };
+  for (const auto& c : cases) {
+    const HWND window = c.ansi ? ansi_window(ansi_of(c.title)) : unicode_window(c.title);
+    EXPECT_EQ(platform.window_text(to_handle(window)), c.utf8) << c.what;
+  }
+}
 
-  EXPECT_EQ(find("LxAcc \xE9tude"), to_handle(latin));
-  EXPECT_EQ(find("LxAcc \xC3\xA9tude"), to_handle(wider));
-  EXPECT_EQ(find("LxAcc \xC9tude"), 0u);
-  EXPECT_EQ(find("LxAnsi \xE9tude"), to_handle(ansi));
-  EXPECT_EQ(platform.window_text(to_handle(ansi)).ansi, "LxAnsi \xE9tude");
+TEST_F(TopLevelWindows, FindsUnicodeAndAnsiWindowsByUtf8Names) {
+  const HWND ansi = ansi_window(ansi_of(L"LxEuro \u20acuro"));
+  const HWND cafe = unicode_window(L"LxCaf\u00e9 \u2013 Editor");
+  const HWND decoy = unicode_window(L"\u30d5\u30c8 LxSoft window");
+  const HWND soft = unicode_window(L"\u30bd\u30d5\u30c8 LxSoft window");
+  raise(decoy);
+
+  EXPECT_EQ(find("lxcafé"), to_handle(cafe));
+  EXPECT_EQ(find("LXCAFÉ"), 0u);
+  EXPECT_EQ(find("lxeuro €uro"), to_handle(ansi));
+  EXPECT_EQ(find("ソフト lxsoft"), to_handle(soft));
+  EXPECT_EQ(find("フト lxsoft"), to_handle(decoy));
 }
 
 TEST_F(TopLevelWindows, ReadsALongTitleWhole) {
   const std::wstring title = L"LxLong " + std::wstring(70'000, L'x') + L"\u0100";
   const HWND window = unicode_window(title);
 
-  const std::string eight_bit = eight_bit_title(platform.window_text(to_handle(window)));
-  EXPECT_EQ(eight_bit.size(), title.size() - 1 + 2);
-  EXPECT_EQ(eight_bit.substr(eight_bit.size() - 3), "x\xC4\x80");
+  const std::string read = platform.window_text(to_handle(window));
+  EXPECT_EQ(read.size(), title.size() - 1 + 2);
+  EXPECT_EQ(read.substr(read.size() - 3), "x\xC4\x80");
 }
 
 TEST_F(TopLevelWindows, NeverReturnsAControlInsideAWindow) {
@@ -150,7 +188,7 @@ TEST_F(TopLevelWindows, GoneWindowHasNoTitleNoNextAndGetsNoPost) {
                                       nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_TRUE(DestroyWindow(window));
 
-  EXPECT_EQ(platform.window_text(to_handle(window)).kind, WindowText::Kind::Gone);
+  EXPECT_EQ(platform.window_text(to_handle(window)), "");
   EXPECT_EQ(platform.next_window(to_handle(window)), 0u);
   platform.post_close_request(to_handle(window));
   platform.dispatch_pending_messages();

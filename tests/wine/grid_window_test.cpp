@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace loxar::win {
@@ -35,12 +37,9 @@ struct Capture {
   int count(COLORREF c) const { return count(c, {0, 0, width, height}); }
 };
 
-enum class Source { PrintClient, Screen };
-
-Capture capture(HWND window, Source source) {
-  RECT client;
-  GetClientRect(window, &client);
-  Capture c{client.right, client.bottom, {}};
+// The pixels of a width x height bitmap after `draw` has drawn on it.
+Capture pixels_of(int width, int height, const std::function<void(HDC)>& draw) {
+  Capture c{width, height, {}};
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = c.width;
@@ -52,13 +51,7 @@ Capture capture(HWND window, Source source) {
   const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   const HDC memory = CreateCompatibleDC(nullptr);
   const HGDIOBJ previous = SelectObject(memory, bitmap);
-  if (source == Source::PrintClient) {
-    SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-  } else {
-    const HDC screen = GetDC(window);
-    BitBlt(memory, 0, 0, c.width, c.height, screen, 0, 0, SRCCOPY);
-    ReleaseDC(window, screen);
-  }
+  draw(memory);
   GdiFlush();
   const auto* xrgb = static_cast<const DWORD*>(bits);
   for (int i = 0; i < c.width * c.height; ++i)
@@ -67,6 +60,22 @@ Capture capture(HWND window, Source source) {
   DeleteDC(memory);
   DeleteObject(bitmap);
   return c;
+}
+
+enum class Source { PrintClient, Screen };
+
+Capture capture(HWND window, Source source) {
+  RECT client;
+  GetClientRect(window, &client);
+  return pixels_of(client.right, client.bottom, [&](HDC memory) {
+    if (source == Source::PrintClient) {
+      SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    } else {
+      const HDC screen = GetDC(window);
+      BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+      ReleaseDC(window, screen);
+    }
+  });
 }
 
 void pump() {
@@ -187,6 +196,32 @@ TEST_F(GridWindowTest, PaintsRowColoursLinesAndTheTwoYellowStrips) {
   const RECT text_of_row3{3, 2 * rh + 2, w - 6, 3 * rh - 3};
   EXPECT_GT(c.count(kWhite, text_of_row2), 0) << "white text on a marked row";
   EXPECT_GT(c.count(kBlack, text_of_row3), 0) << "black text on a standard row";
+}
+
+TEST_F(GridWindowTest, DrawsANameInAnyScriptFromItsCharacters) {
+  entries_[1] = "€uro Ωmega ソフト";
+  fit();
+  const Capture c = capture(grid(), Source::PrintClient);
+  const int rh = grid_->row_height();
+  const RECT text_of_row2{3, rh + 2, c.width - 6, 2 * rh - 3};
+
+  const Capture expected = pixels_of(c.width, c.height, [&](HDC dc) {
+    const RECT band{0, rh, c.width, 2 * rh - 1};
+    SetBkColor(dc, kSalmon);
+    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &band, nullptr, 0, nullptr);
+    SelectObject(dc, font_);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kBlack);
+    RECT area = text_of_row2;
+    const std::wstring name = L"\u20acuro \u03a9mega \u30bd\u30d5\u30c8";
+    DrawTextW(dc, name.data(), static_cast<int>(name.size()), &area,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  });
+
+  ASSERT_GT(expected.count(kBlack, text_of_row2), 0);
+  for (LONG y = text_of_row2.top; y < text_of_row2.bottom; ++y)
+    for (LONG x = text_of_row2.left; x < text_of_row2.right; ++x)
+      ASSERT_EQ(c.at(x, y), expected.at(x, y)) << "at " << x << ", " << y;
 }
 
 TEST_F(GridWindowTest, SelectionTurnsBlackOnGreyWhenTheFocusLeaves) {
