@@ -5,8 +5,10 @@ One state directory (in the build tree) holds a throwaway Wine prefix, made
 once under a lock and reused by every test of a run, the X display the tests
 share, and a fresh working directory per test. The prefix shows dot files and
 runs a 1024x768 virtual desktop, so Wine draws captions and frames itself and
-screen coordinates equal X root coordinates. Without a DISPLAY, an Xvfb server
-is started on a free display number. Everything runs with WINEDEBUG=-all and a
+screen coordinates equal X root coordinates. The display is an Xvfb server on
+a free display number, whatever $DISPLAY says, so that the tests' keys and
+clicks never reach the user's desktop; $LOXAR_TEST_DISPLAY names another one
+to use instead. Everything runs in one fixed locale, with WINEDEBUG=-all and a
 timeout; on the way out the harness ends exactly the processes it started, by
 process id, and the Wine session of its own prefix (wineserver -k).
 
@@ -38,6 +40,7 @@ PREFIX_SETUP_TIMEOUT = 180
 COMMAND_TIMEOUT = 60
 RUN_TIMEOUT = 300
 STOP_GRACE = 3
+DISPLAY_VARIABLE = "LOXAR_TEST_DISPLAY"  # asks for a given X display instead of an Xvfb
 
 PREFIX_SETTINGS = [
     (r"HKCU\Software\Wine", "ShowDotFiles", "Y"),
@@ -45,11 +48,23 @@ PREFIX_SETTINGS = [
     (r"HKCU\Software\Wine\Explorer\Desktops", "Default", DESKTOP_SIZE),
 ]
 READY_MARK = "loxar-prefix-ready"
+# The locale Wine gets whatever the user's is: it sets the ANSI code page
+# (1252 here), and C.UTF-8 is built into the C library, so every machine has
+# it. Its UTF-8 is how program arguments and titles pass between Linux and Wine.
+LOCALE = "C.UTF-8"
+USER_SESSION_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "LANG", "LANGUAGE")
 
 
 def windows_path(path):
     """The name under which Wine's programs see a Linux path (drive Z: is /)."""
     return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def _without_user_desktop_and_locale(environ):
+    """environ less the variables through which Wine would reach the user's
+    desktop or take the user's locale."""
+    return {name: value for name, value in environ.items()
+            if name not in USER_SESSION_VARIABLES and not name.startswith("LC_")}
 
 
 def _alive(pid):
@@ -89,10 +104,12 @@ class Harness:
     # --- The display -------------------------------------------------------
 
     def use_display(self, keep=False):
-        """Picks the display: $DISPLAY, the one that setup started, or a new
-        Xvfb (kept for later tests when keep is true, else this harness's own)."""
-        if os.environ.get("DISPLAY"):
-            self.display = os.environ["DISPLAY"]
+        """Picks the display: $LOXAR_TEST_DISPLAY, the one that setup started,
+        or a new Xvfb (kept for later tests when keep is true, else this
+        harness's own). Never $DISPLAY: the tests press keys and move the
+        pointer, which must not reach the desktop of the user who runs them."""
+        if os.environ.get(DISPLAY_VARIABLE):
+            self.display = os.environ[DISPLAY_VARIABLE]
             return self.display
         recorded = self._recorded_display()
         if recorded:
@@ -149,9 +166,8 @@ class Harness:
     # --- The Wine prefix ---------------------------------------------------
 
     def env(self, **extra):
-        env = dict(os.environ)
-        env.update(WINEPREFIX=str(self.prefix), WINEDEBUG="-all")
-        env.setdefault("LANG", "C.UTF-8")  # program arguments and titles pass as UTF-8
+        env = _without_user_desktop_and_locale(os.environ)
+        env.update(WINEPREFIX=str(self.prefix), WINEDEBUG="-all", LANG=LOCALE, LC_ALL=LOCALE)
         if self.display:
             env["DISPLAY"] = self.display
         env.update(extra)
