@@ -4,7 +4,6 @@ and the wheel only move the selection, presses on the lines between rows and
 on the column's edge do nothing, and the last row ends the program."""
 
 import contextlib
-import subprocess
 import time
 import unittest
 
@@ -138,29 +137,14 @@ class MouseOnRows(unittest.TestCase):
 
 @contextlib.contextmanager
 def mouse_settings(session, **values):
-    """The prefix's mouse settings changed for one launcher run, then put back."""
-    previous = {name: query_registry(session, MOUSE_KEY, name) for name in values}
+    """The prefix's mouse settings changed for one launcher run, then put
+    back; the harness's set-up puts them back too, should the run be killed."""
     for name, value in values.items():
-        set_registry(session, MOUSE_KEY, name, value)
+        session.harness.change_setting(MOUSE_KEY, name, value)
     try:
         yield
     finally:
-        for name, value in previous.items():
-            set_registry(session, MOUSE_KEY, name, value)
-
-
-def query_registry(session, key, name):
-    answer = subprocess.run(["wine", "reg", "query", key, "/v", name], env=session.harness.env(),
-                            stdin=subprocess.DEVNULL, capture_output=True, timeout=60, check=True)
-    for line in answer.stdout.decode("utf-8", "replace").splitlines():
-        fields = line.split()
-        if fields[:1] == [name]:
-            return fields[-1]
-    raise LookupError(f"{key}\\{name} has no value")
-
-
-def set_registry(session, key, name, value):
-    session.harness.wine("reg", "add", key, "/v", name, "/d", value, "/f")
+        session.harness.restore_settings()
 
 
 if __name__ == "__main__":

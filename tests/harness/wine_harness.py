@@ -48,6 +48,12 @@ PREFIX_SETTINGS = [
     (r"HKCU\Software\Wine\Explorer\Desktops", "Default", DESKTOP_SIZE),
 ]
 READY_MARK = "loxar-prefix-ready"
+# Settings that a test may change for a while, at the values every other test
+# expects (a new prefix's own). setup puts them back: a killed test cannot.
+TEST_SETTINGS = {
+    (r"HKCU\Control Panel\Mouse", "DoubleClickSpeed"): "500",
+    (r"HKCU\Control Panel\Mouse", "DoubleClickHeight"): "4",
+}
 # The locale Wine gets whatever the user's is: it sets the ANSI code page
 # (1252 here), and C.UTF-8 is built into the C library, so every machine has
 # it. Its UTF-8 is how program arguments and titles pass between Linux and Wine.
@@ -210,6 +216,16 @@ class Harness:
             (self.prefix / READY_MARK).touch()
             return time.monotonic() - started
 
+    def change_setting(self, key, name, value):
+        """Changes one of TEST_SETTINGS, until restore_settings()."""
+        if (key, name) not in TEST_SETTINGS:
+            raise ValueError(f"{key}\\{name} is not among the settings that setup puts back")
+        self.wine("reg", "add", key, "/v", name, "/d", value, "/f")
+
+    def restore_settings(self):
+        for (key, name), value in TEST_SETTINGS.items():
+            self.wine("reg", "add", key, "/v", name, "/d", value, "/f")
+
     # --- Processes ---------------------------------------------------------
 
     def new_work_dir(self, name):
@@ -283,6 +299,7 @@ class Harness:
         started = time.monotonic()
         self.use_display(keep=True)
         made = self.ensure_prefix()
+        self.restore_settings()
         print(f"display {self.display}; prefix {self.prefix} "
               f"({'made in %.1f s' % made if made else 'reused'}; "
               f"set-up {time.monotonic() - started:.1f} s)")
