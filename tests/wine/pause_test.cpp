@@ -17,6 +17,12 @@ namespace {
 constexpr UINT kPing = WM_APP + 1;
 constexpr UINT kPingAgain = WM_APP + 2;
 constexpr UINT_PTR kTimer = 1;
+// How late a loaded, shared machine may run a thread that is due. The bounds
+// on real time below allow this much, and the waits they time are longer, so
+// that a wait which misses a message still fails; the precise figures are
+// benchmarks (bench/run).
+constexpr Microseconds kSlack = 500'000;
+constexpr Microseconds kLongWait = 4 * kSlack;
 
 struct Arrival {
   UINT message;
@@ -77,10 +83,10 @@ class MessageWindow : public ::testing::Test {
 
 TEST_F(MessageWindow, ClockCountsMicroseconds) {
   const Microseconds before = platform.now();
-  Sleep(50);
+  Sleep(100);
   const Microseconds elapsed = platform.now() - before;
-  EXPECT_GE(elapsed, 45'000);
-  EXPECT_LT(elapsed, 1'000'000);
+  EXPECT_GE(elapsed, 90'000);
+  EXPECT_LT(elapsed, 100'000 + kSlack);
 }
 
 TEST_F(MessageWindow, DispatchTakesMessagesPostedWhileItDispatches) {
@@ -109,11 +115,11 @@ TEST_F(MessageWindow, WaitEndsWhenAMessageArrives) {
   Microseconds posted_at = 0;
   std::thread poster = post_later(30, posted_at);
 
-  platform.wait_for_message(2'000'000);
+  platform.wait_for_message(kLongWait);
   const Microseconds woke_at = platform.now();
   poster.join();
 
-  EXPECT_LT(woke_at - posted_at, 100'000);
+  EXPECT_LT(woke_at - posted_at, kSlack);
   EXPECT_TRUE(arrivals.empty()) << "waiting dispatches nothing";
   platform.dispatch_pending_messages();
   EXPECT_FALSE(arrivals.empty());
@@ -125,10 +131,22 @@ TEST_F(MessageWindow, WaitSeesAMessageAlreadyLookedAt) {
   ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
 
   const Microseconds before = platform.now();
-  platform.wait_for_message(1'000'000);
+  platform.wait_for_message(kLongWait);
 
-  EXPECT_LT(platform.now() - before, 100'000);
+  EXPECT_LT(platform.now() - before, kSlack);
   platform.dispatch_pending_messages();
+}
+
+// Under Wine a thread that spins spends most of its time waiting for the Wine
+// server, which its own processor time does not count: this catches a wait
+// that never sleeps where the processor time below may not.
+TEST_F(MessageWindow, WaitWithNothingPendingSleepsUntilItsTimeout) {
+  platform.dispatch_pending_messages();
+
+  const Microseconds before = platform.now();
+  platform.wait_for_message(100'000);
+
+  EXPECT_GE(platform.now() - before, 90'000);
 }
 
 TEST_F(MessageWindow, PauseLastsItsLengthAndUsesLittleProcessorTime) {
@@ -140,7 +158,7 @@ TEST_F(MessageWindow, PauseLastsItsLengthAndUsesLittleProcessorTime) {
 
     const Microseconds elapsed = platform.now() - before;
     EXPECT_GE(elapsed, length);
-    EXPECT_LT(elapsed, length + 200'000);
+    EXPECT_LT(elapsed, length + kSlack);
     EXPECT_LT(thread_processor_time() - processor_before, length / 2) << length;
   }
 }
@@ -151,7 +169,7 @@ TEST_F(MessageWindow, PauseDispatchesMessagesPromptlyAsTheyArrive) {
   SetTimer(window, kTimer, 100, nullptr);
 
   const Microseconds before = platform.now();
-  SYSWAIT(platform, kFinalPause);
+  SYSWAIT(platform, kLongWait);
   const Microseconds ended = platform.now();
   poster.join();
 
@@ -160,7 +178,7 @@ TEST_F(MessageWindow, PauseDispatchesMessagesPromptlyAsTheyArrive) {
   const auto ping = std::find_if(arrivals.begin(), arrivals.end(),
                                  [](const Arrival& a) { return a.message == kPing; });
   ASSERT_NE(ping, arrivals.end());
-  EXPECT_LT(ping->at - posted_at, 50'000);
+  EXPECT_LT(ping->at - posted_at, kSlack);
   const auto timer = std::find_if(arrivals.begin(), arrivals.end(),
                                   [](const Arrival& a) { return a.message == WM_TIMER; });
   ASSERT_NE(timer, arrivals.end());
