@@ -324,7 +324,8 @@ def main(argv=None):
     parser.add_argument("--state", default=os.environ.get("LOXAR_HARNESS_STATE"),
                         help="state directory (default: $LOXAR_HARNESS_STATE)")
     commands = parser.add_subparsers(dest="command", required=True)
-    commands.add_parser("setup", help="start the display and make the prefix")
+    commands.add_parser("setup", help="start the display, make the prefix and put back "
+                                      "the settings that tests change")
     commands.add_parser("teardown", help="end the Wine session and the display")
     run = commands.add_parser("run", help="run a Windows program in a fresh working directory")
     run.add_argument("--name", default="run", help="prefix of the working directory's name")
