@@ -26,10 +26,11 @@ EndOperation::EndOperation(Platform& platform, Validation validation)
     : platform_(platform), validation_(std::move(validation)) {}
 
 bool EndOperation::run() {
-  if (depth_ >= kMaxNestedEndOperations) return false;
+  if (ended_ || depth_ >= kMaxNestedEndOperations) return false;
   const NestingLevel level(depth_);
   if (!validation_()) return false;
   platform_.end_dialog();
+  ended_ = true;
   platform_.dispatch_pending_messages();
   return true;
 }

@@ -9,7 +9,10 @@ namespace loxar {
 
 // How many end operations may be under way at once. A close command that
 // arrives while this many are running (a held Escape key, a flood of close
-// messages) is dropped; the ones under way still end the dialog.
+// messages) is dropped; the ones under way still end the dialog. Once one of
+// them has ended the dialog, every further close command is dropped too, so
+// that a program re-posting close messages until the dialog is gone cannot
+// keep starting runs.
 inline constexpr int kMaxNestedEndOperations = 3;
 
 class EndOperation {
@@ -19,7 +22,7 @@ class EndOperation {
   EndOperation(Platform& platform, Validation validation);
 
   // Runs the validation; when it allows, ends the dialog and dispatches the
-  // pending messages. True when the dialog was ended.
+  // pending messages. True when this run ended the dialog.
   bool run();
 
   int depth() const { return depth_; }
@@ -28,6 +31,7 @@ class EndOperation {
   Platform& platform_;
   Validation validation_;
   int depth_ = 0;
+  bool ended_ = false;
 };
 
 }  // namespace loxar

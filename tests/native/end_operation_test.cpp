@@ -70,7 +70,7 @@ TEST(EndOperation, CloseCommandDuringValidationRunsAFullNestedEnd) {
   EXPECT_EQ(end.depth(), 0);
 }
 
-TEST(EndOperation, FloodOfCloseCommandsIsBoundedAndEveryStartedRunCompletes) {
+TEST(EndOperation, FloodOfCloseCommandsIsBoundedAndStartsNoRunOnceTheDialogIsEnded) {
   FakePlatform platform;
   int started = 0, completed = 0, deepest = 0, dropped = 0;
   EndOperation end(platform, [&] {
@@ -81,12 +81,14 @@ TEST(EndOperation, FloodOfCloseCommandsIsBoundedAndEveryStartedRunCompletes) {
     return true;
   });
   // Every pass of message dispatch, the end's own included, brings another
-  // close command, as a held Escape key does.
+  // close command, as a held Escape key or a program re-posting its close
+  // message until the dialog is gone does.
   platform.on_dispatch = [&](int) {
     const bool at_bound = end.depth() >= kMaxNestedEndOperations;
+    const bool dialog_ended = !platform.calls_starting("end dialog").empty();
     const std::size_t calls_before = platform.calls.size();
     const bool ended = end.run();
-    if (at_bound) {
+    if (at_bound || dialog_ended) {
       EXPECT_FALSE(ended);
       EXPECT_EQ(platform.calls.size(), calls_before) << "a dropped command does nothing";
       ++dropped;
@@ -97,6 +99,9 @@ TEST(EndOperation, FloodOfCloseCommandsIsBoundedAndEveryStartedRunCompletes) {
 
   EXPECT_TRUE(end.run());
   EXPECT_EQ(deepest, kMaxNestedEndOperations);
+  // The first run and those nested in it before the innermost ended the
+  // dialog; none after that.
+  EXPECT_EQ(started, kMaxNestedEndOperations);
   EXPECT_GT(dropped, 0);
   EXPECT_EQ(started, completed);
   EXPECT_EQ(end.depth(), 0);
