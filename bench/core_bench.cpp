@@ -36,6 +36,7 @@ class BenchPlatform final : public loxar::Platform {
   WindowHandle next_window(WindowHandle window) override {
     return window < titles_.size() ? window + 1 : 0;
   }
+  bool window_exists(WindowHandle window) override { return window <= titles_.size(); }
   std::string window_text(WindowHandle window) override { return titles_[window - 1]; }
   void post_close_request(WindowHandle) override { ++posts; }
   WindowHandle launcher_window() override { return 0; }

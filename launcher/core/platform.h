@@ -35,9 +35,11 @@ class Platform {
   virtual void start_command(std::string_view command_line) = 0;
 
   // The Z-order walk of top-level windows: the topmost one, then the one below
-  // a given window; 0 at the end or when the given window is gone.
+  // a given window; 0 at the end or when the given window is gone, which
+  // window_exists tells apart.
   virtual WindowHandle first_top_level_window() = 0;
   virtual WindowHandle next_window(WindowHandle window) = 0;
+  virtual bool window_exists(WindowHandle window) = 0;
   // The whole title; empty when the window is gone.
   virtual std::string window_text(WindowHandle window) = 0;
 

@@ -13,6 +13,10 @@ namespace loxar {
 // one of whole characters.
 bool title_begins_with(std::string_view title, std::string_view name);
 
+// How many times a search starts again from the top when the window it stands
+// on vanishes, which leaves it nowhere to step down from.
+inline constexpr int kMaxWalkRestarts = 3;
+
 // The first top-level window from the top of the Z order whose title begins
 // with `name`, or 0. The window `passed_over`, when not 0, is never returned.
 WindowHandle FINDWND(Platform& platform, std::string_view name, WindowHandle passed_over = 0);

@@ -61,6 +61,8 @@ WindowHandle WinPlatform::next_window(WindowHandle window) {
   return to_handle(GetWindow(to_hwnd(window), GW_HWNDNEXT));
 }
 
+bool WinPlatform::window_exists(WindowHandle window) { return IsWindow(to_hwnd(window)); }
+
 // The system converts an ANSI window's title to UTF-16.
 std::string WinPlatform::window_text(WindowHandle window) {
   const HWND hwnd = to_hwnd(window);

@@ -13,6 +13,7 @@ class WinPlatform final : public Platform {
   void start_command(std::string_view command_line) override;
   WindowHandle first_top_level_window() override;
   WindowHandle next_window(WindowHandle window) override;
+  bool window_exists(WindowHandle window) override;
   std::string window_text(WindowHandle window) override;
   void post_close_request(WindowHandle window) override;
   WindowHandle launcher_window() override;

@@ -113,10 +113,9 @@ class VanishingWindows(unittest.TestCase):
                              ["alpha - 1", "delta - 1", "gamma - 1"])
             self.assertEqual(requests_per_title(session, stays), Counter({"omega - stays": 1}))
 
-    def test_windows_coming_and_going_during_the_run_neither_crash_nor_hang_it(self):
-        # A window that vanishes while a search stands on it ends that search
-        # with nothing found, so which names find their windows here is left
-        # to chance; what must hold is that the run goes on to its end.
+    def test_windows_coming_and_going_during_the_run_hide_no_window_from_its_name(self):
+        # A search that stands on a window as it vanishes starts again from
+        # the top, so every name still finds the window it has.
         names = ["alpha", "beta", "gamma", "delta", "omega"]
         with LauncherSession(quiet_batches(*names), name="flicker") as session:
             stays = session.start_closelog(*(f"{name} - stays" for name in names), SYNC_TITLE,
@@ -124,9 +123,10 @@ class VanishingWindows(unittest.TestCase):
             session.start()
             session.wait_dialog()
 
-            # Windows of the name beta come and go throughout the run, each
-            # destroyed by its own program a moment after it was made. They
-            # stay hidden, so that none takes the keyboard from the dialog.
+            # Windows of the name beta come and go throughout the run, above
+            # the others, each destroyed by its own program a moment after it
+            # was made. They stay hidden, so that none takes the keyboard from
+            # the dialog.
             running = threading.Event()
             running.set()
             flicker_log = windows_path(session.folder.parent / "flicker.log")
@@ -151,8 +151,9 @@ class VanishingWindows(unittest.TestCase):
 
             self.assertEqual(code, 0)
             counts = requests_per_title(session, stays)
-            self.assertLessEqual(max(counts.values(), default=0), 1,
-                                 f"a window was asked twice in one run: {counts}")
+            # beta's own request may reach one of its flickering windows instead.
+            self.assertLessEqual(counts.pop("beta - stays", 0), 1)
+            self.assertEqual(counts, Counter(f"{name} - stays" for name in names if name != "beta"))
 
 
 class UnlistableFolder(unittest.TestCase):

@@ -77,6 +77,7 @@ class FakePlatform : public Platform {
       if (windows[i].handle == window) return i + 1 < windows.size() ? windows[i + 1].handle : 0;
     return 0;
   }
+  bool window_exists(WindowHandle window) override { return exists(window); }
   std::string window_text(WindowHandle window) override {
     if (on_window_read) on_window_read(window);
     for (const auto& w : windows)

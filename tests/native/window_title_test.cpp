@@ -79,7 +79,7 @@ TEST_F(FindWindow, PassesOverTheGivenWindow) {
   EXPECT_EQ(FINDWND(platform, "qv - m", 1), 0u);
 }
 
-TEST_F(FindWindow, EndsWithNoneWhenTheWalkBreaks) {
+TEST_F(FindWindow, StartsAgainFromTheTopWhenTheWindowUnderTheWalkVanishes) {
   platform.add_window(1, "other");
   platform.add_window(2, "closing");
   platform.add_window(3, "alpha");
@@ -87,7 +87,25 @@ TEST_F(FindWindow, EndsWithNoneWhenTheWalkBreaks) {
     if (w == 2) platform.remove_window(2);
   };
 
+  EXPECT_EQ(FINDWND(platform, "alpha"), 3u);
+}
+
+TEST_F(FindWindow, GivesNoneWhenTheWalkKeepsBreaking) {
+  platform.add_window(1, "other");
+  platform.add_window(100, "closing");
+  platform.add_window(3, "alpha");
+  int walks = 0;
+  // Whenever the walk reads it, the second window closes and a new one
+  // takes its place.
+  platform.on_window_read = [&](WindowHandle w) {
+    if (w == 1) ++walks;
+    if (w < 100) return;
+    platform.remove_window(w);
+    platform.windows.insert(platform.windows.begin() + 1, {w + 1, "closing"});
+  };
+
   EXPECT_EQ(FINDWND(platform, "alpha"), 0u);
+  EXPECT_EQ(walks, 1 + kMaxWalkRestarts);
 }
 
 }  // namespace

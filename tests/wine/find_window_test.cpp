@@ -37,9 +37,19 @@ LRESULT CALLBACK ansi_procedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 LRESULT CALLBACK unicode_procedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return handle_message(w, m, wp, lp, true);
 }
+// A window that closes as soon as its title is read, as one may while a
+// search stands on it.
+LRESULT CALLBACK vanishing_procedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_GETTEXTLENGTH) {
+    DestroyWindow(w);
+    return 0;
+  }
+  return DefWindowProcA(w, m, wp, lp);
+}
 
 constexpr char kAnsiClass[] = "LoxarFindTestA";
 constexpr wchar_t kUnicodeClass[] = L"LoxarFindTestW";
+constexpr char kVanishingClass[] = "LoxarFindTestVanishing";
 
 // A title in the ANSI code page; empty when the code page cannot hold it.
 std::string ansi_of(const std::wstring& title) {
@@ -66,6 +76,11 @@ class TopLevelWindows : public ::testing::Test {
     wide.hInstance = GetModuleHandleW(nullptr);
     wide.lpszClassName = kUnicodeClass;
     RegisterClassW(&wide);
+    WNDCLASSA vanishing{};
+    vanishing.lpfnWndProc = vanishing_procedure;
+    vanishing.hInstance = GetModuleHandleA(nullptr);
+    vanishing.lpszClassName = kVanishingClass;
+    RegisterClassA(&vanishing);
   }
 
   void SetUp() override { close_requests.clear(); }
@@ -78,6 +93,10 @@ class TopLevelWindows : public ::testing::Test {
   // A hidden top-level window, placed at the top of the Z order.
   HWND ansi_window(const std::string& title, DWORD style = WS_POPUP) {
     return keep(CreateWindowExA(0, kAnsiClass, title.c_str(), style, 0, 0, 50, 50, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr));
+  }
+  HWND vanishing_window(const std::string& title) {
+    return keep(CreateWindowExA(0, kVanishingClass, title.c_str(), WS_POPUP, 0, 0, 50, 50, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr));
   }
   HWND unicode_window(const std::wstring& title) {
@@ -190,9 +209,19 @@ TEST_F(TopLevelWindows, GoneWindowHasNoTitleNoNextAndGetsNoPost) {
 
   EXPECT_EQ(platform.window_text(to_handle(window)), "");
   EXPECT_EQ(platform.next_window(to_handle(window)), 0u);
+  EXPECT_FALSE(platform.window_exists(to_handle(window)));
   platform.post_close_request(to_handle(window));
   platform.dispatch_pending_messages();
   EXPECT_TRUE(close_requests.empty());
+}
+
+TEST_F(TopLevelWindows, WindowClosingUnderTheSearchHidesNoneBelowIt) {
+  const HWND below = ansi_window("LxBelow");
+  const HWND vanishing = vanishing_window("LxVanishing");
+  EXPECT_TRUE(platform.window_exists(to_handle(below)));
+
+  EXPECT_EQ(find("LxBelow"), to_handle(below));
+  EXPECT_FALSE(IsWindow(vanishing)) << "the search never stood on the closing window";
 }
 
 TEST_F(TopLevelWindows, CloseRequestIsPostedWithBothParametersZero) {
