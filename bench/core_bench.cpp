@@ -43,6 +43,7 @@ class BenchPlatform final : public loxar::Platform {
   void end_dialog() override {}
   Microseconds now() override { return clock_; }
   void dispatch_pending_messages() override {}
+  void post_held_quit() override {}
   void wait_for_message(Microseconds timeout) override { clock_ += timeout; }
   void show_wait_cursor() override {}
   void show_arrow_cursor() override {}

@@ -10,9 +10,10 @@ void SYSWAIT(Platform& platform, Microseconds length) {
   for (;;) {
     platform.dispatch_pending_messages();
     const Microseconds elapsed = platform.now() - start;
-    if (elapsed >= length) return;
+    if (elapsed >= length) break;
     platform.wait_for_message(length - elapsed);
   }
+  platform.post_held_quit();
 }
 
 bool CLOSEALL(Platform& platform, const EntryList& entries) {

@@ -32,6 +32,7 @@ bool EndOperation::run() {
   platform_.end_dialog();
   ended_ = true;
   platform_.dispatch_pending_messages();
+  platform_.post_held_quit();
   return true;
 }
 

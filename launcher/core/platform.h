@@ -56,7 +56,11 @@ class Platform {
   // Message dispatch for the pauses and the end of the dialog.
   virtual Microseconds now() = 0;
   // Takes and dispatches every pending message of the thread, one at a time.
+  // A request to quit ends the call and is held back, not left pending, until
+  // post_held_quit(): pending, it would wake every wait of a pause at once.
   virtual void dispatch_pending_messages() = 0;
+  // Makes a request to quit that dispatching held back pending again.
+  virtual void post_held_quit() = 0;
   // Blocks until a message is pending or the timeout has passed.
   virtual void wait_for_message(Microseconds timeout) = 0;
 

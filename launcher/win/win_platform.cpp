@@ -95,13 +95,20 @@ void WinPlatform::dispatch_pending_messages() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
-      // Left pending for the modal loop that runs below us.
-      PostQuitMessage(static_cast<int>(message.wParam));
+      // Kept for the modal loop that runs below us, which post_held_quit()
+      // hands it back to.
+      held_quit_ = static_cast<int>(message.wParam);
       return;
     }
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
+}
+
+void WinPlatform::post_held_quit() {
+  if (!held_quit_) return;
+  PostQuitMessage(*held_quit_);
+  held_quit_.reset();
 }
 
 void WinPlatform::wait_for_message(Microseconds timeout) {

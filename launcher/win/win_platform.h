@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "platform.h"
 
 namespace loxar::win {
@@ -20,6 +22,7 @@ class WinPlatform final : public Platform {
   void end_dialog() override;
   Microseconds now() override;
   void dispatch_pending_messages() override;
+  void post_held_quit() override;
   void wait_for_message(Microseconds timeout) override;
   void show_wait_cursor() override;
   void show_arrow_cursor() override;
@@ -29,6 +32,7 @@ class WinPlatform final : public Platform {
 
  private:
   HWND dialog_ = nullptr;
+  std::optional<int> held_quit_;  // the exit code of a quit that dispatching took
 };
 
 // Handles as the portable logic sees them, and back.

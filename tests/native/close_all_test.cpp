@@ -153,5 +153,17 @@ TEST(Syswait, KeepsWaitingAfterAWaitEndedByAMessage) {
   EXPECT_EQ(platform.clock, 100'000);
 }
 
+TEST(Syswait, HoldsAQuitBackUntilThePauseEnds) {
+  FakePlatform platform;
+  platform.dispatch_cost = 1'000;
+  platform.quit_pending = true;
+
+  SYSWAIT(platform, 100'000);
+
+  EXPECT_EQ(platform.calls,
+            (Calls{"dispatch", "quit held", "wait 99000", "dispatch", "quit posted again"}));
+  EXPECT_TRUE(platform.quit_pending);
+}
+
 }  // namespace
 }  // namespace loxar

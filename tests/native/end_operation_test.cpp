@@ -107,6 +107,16 @@ TEST(EndOperation, FloodOfCloseCommandsIsBoundedAndStartsNoRunOnceTheDialogIsEnd
   EXPECT_EQ(end.depth(), 0);
 }
 
+TEST(EndOperation, QuitMetWhileEndingIsPendingAgainAfterwards) {
+  FakePlatform platform;
+  platform.quit_pending = true;
+  EndOperation end(platform, [] { return true; });
+
+  EXPECT_TRUE(end.run());
+  EXPECT_EQ(platform.calls, (Calls{"end dialog", "dispatch", "quit held", "quit posted again"}));
+  EXPECT_TRUE(platform.quit_pending);
+}
+
 TEST(EndOperation, DepthComesBackWhenTheValidationThrows) {
   FakePlatform platform;
   EndOperation end(platform, []() -> bool { throw std::runtime_error("broken"); });

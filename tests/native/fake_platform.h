@@ -35,9 +35,14 @@ class FakePlatform : public Platform {
   // When above 0, a wait ends after at most this long, as when a message
   // arrives before the timeout.
   Microseconds wait_wakes_after = 0;
+  // A request to quit in the queue; a dispatch pass takes it and holds it
+  // back until post_held_quit().
+  bool quit_pending = false;
+  bool quit_held = false;
 
   // What the logic did, in order: "start <cmd>", "post <h>", "pause-start",
-  // "dispatch", "wait <us>", "cursor wait", "cursor arrow", "end dialog".
+  // "dispatch", "wait <us>", "cursor wait", "cursor arrow", "end dialog", and
+  // with a request to quit, "quit held" and "quit posted again".
   std::vector<std::string> calls;
   std::vector<std::string> patterns_listed;
   int dispatch_passes = 0;
@@ -96,6 +101,17 @@ class FakePlatform : public Platform {
     clock += dispatch_cost;
     ++dispatch_passes;
     if (on_dispatch) on_dispatch(dispatch_passes);
+    if (quit_pending) {
+      calls.push_back("quit held");
+      quit_pending = false;
+      quit_held = true;
+    }
+  }
+  void post_held_quit() override {
+    if (!quit_held) return;
+    calls.push_back("quit posted again");
+    quit_held = false;
+    quit_pending = true;
   }
   void wait_for_message(Microseconds timeout) override {
     calls.push_back("wait " + std::to_string(timeout));

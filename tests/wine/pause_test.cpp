@@ -98,7 +98,7 @@ TEST_F(MessageWindow, DispatchTakesMessagesPostedWhileItDispatches) {
   EXPECT_EQ(arrivals[1].message, kPingAgain);
 }
 
-TEST_F(MessageWindow, DispatchLeavesAQuitMessagePending) {
+TEST_F(MessageWindow, DispatchHoldsAQuitMessageBackUntilAskedToPostItAgain) {
   PostMessageA(window, kPing, 0, 0);
   PostQuitMessage(7);
 
@@ -106,6 +106,11 @@ TEST_F(MessageWindow, DispatchLeavesAQuitMessagePending) {
 
   EXPECT_EQ(arrivals.size(), 2u);
   MSG message;
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  const Microseconds before = platform.now();
+  platform.wait_for_message(kPauseAfterRequest);
+  EXPECT_GE(platform.now() - before, kPauseAfterRequest / 2) << "the quit woke the wait";
+  platform.post_held_quit();
   ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(message.wParam, 7u);
@@ -185,13 +190,20 @@ TEST_F(MessageWindow, PauseDispatchesMessagesPromptlyAsTheyArrive) {
   EXPECT_GE(timer->at - before, 90'000);
 }
 
-TEST_F(MessageWindow, QuitMessageDoesNotCutThePauseShort) {
+// A quit pending through the pause would wake every wait at once, and come
+// before input, painting and timers in the queue.
+TEST_F(MessageWindow, QuitMessageNeitherCutsThePauseShortNorKeepsItFromSleepingAndDispatching) {
   PostQuitMessage(3);
+  SetTimer(window, kTimer, 50, nullptr);
 
+  const Microseconds processor_before = thread_processor_time();
   const Microseconds before = platform.now();
-  SYSWAIT(platform, kPauseAfterRequest);
+  SYSWAIT(platform, kLongWait);
 
-  EXPECT_GE(platform.now() - before, kPauseAfterRequest);
+  EXPECT_GE(platform.now() - before, kLongWait);
+  EXPECT_LT(thread_processor_time() - processor_before, kLongWait / 2) << "the pause spun";
+  ASSERT_EQ(arrivals.size(), 1u) << "the timer was not dispatched";
+  EXPECT_EQ(arrivals[0].message, static_cast<UINT>(WM_TIMER));
   MSG message;
   ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
