@@ -39,6 +39,14 @@ void plan_row(const GridModel& grid, const EntryList& entries, const PaintState&
 
 }  // namespace
 
+std::vector<Rect> paint_bands(const Rect& area) {
+  std::vector<Rect> bands;
+  if (area.left >= area.right) return bands;
+  for (int top = area.top; top < area.bottom; top += kPaintBandHeight)
+    bands.push_back({area.left, top, area.right, std::min(top + kPaintBandHeight, area.bottom)});
+  return bands;
+}
+
 Rect display_row_rect(const GridModel& grid, int row) {
   const int top = (row - grid.top_row) * grid.row_height;
   return {0, top, grid.column_width + 1, top + grid.row_height};

@@ -29,6 +29,14 @@ struct PaintState {
   Colour focused_selection_background = 0;  // the system highlight colour
 };
 
+// The most pixel lines composed off-screen at once: a paint goes in bands of
+// this height, so that its buffer stays small however tall the grid is.
+inline constexpr int kPaintBandHeight = 256;
+
+// `area` cut into bands of at most kPaintBandHeight pixel lines, from the top
+// down; none when the area is empty.
+std::vector<Rect> paint_bands(const Rect& area);
+
 // The pixels of list row `row` while it is shown, its divider line included.
 Rect display_row_rect(const GridModel& grid, int row);
 

@@ -222,28 +222,30 @@ void GridWindow::on_paint() {
   layout();
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(window_, &ps);
-  // Only the part that can be seen: a fitted grid may be far taller than the screen.
-  RECT screen;
-  GetWindowRect(GetDesktopWindow(), &screen);
-  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&screen), 2);
+  // Only what the device context lets through, on whichever monitor: a fitted
+  // grid may be far taller than any screen.
   const RECT client = client_rect(window_);
-  RECT area;
-  if (IntersectRect(&area, &ps.rcPaint, &client) && IntersectRect(&area, &area, &screen))
+  RECT drawable, area;
+  if (GetClipBox(dc, &drawable) > NULLREGION && IntersectRect(&area, &ps.rcPaint, &client) &&
+      IntersectRect(&area, &area, &drawable))
     paint_off_screen(dc, {area.left, area.top, area.right, area.bottom});
   EndPaint(window_, &ps);
 }
 
-// Composes the area in a bitmap of its own size and copies it in one step, so
+// Composes each band of the area in a bitmap and copies it in one step, so
 // the background fill never shows.
 void GridWindow::paint_off_screen(HDC dc, const Rect& area) {
   const int width = area.right - area.left;
-  const int height = area.bottom - area.top;
+  const int height = std::min(area.bottom - area.top, kPaintBandHeight);
   const HDC memory = CreateCompatibleDC(dc);
   const HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
   const HGDIOBJ previous = SelectObject(memory, bitmap);
-  SetWindowOrgEx(memory, area.left, area.top, nullptr);
-  paint(memory, area);
-  BitBlt(dc, area.left, area.top, width, height, memory, area.left, area.top, SRCCOPY);
+  for (const Rect& band : paint_bands(area)) {
+    SetWindowOrgEx(memory, band.left, band.top, nullptr);
+    paint(memory, band);
+    BitBlt(dc, band.left, band.top, width, band.bottom - band.top, memory, band.left, band.top,
+           SRCCOPY);
+  }
   SelectObject(memory, previous);
   DeleteObject(bitmap);
   DeleteDC(memory);

@@ -159,5 +159,25 @@ TEST(GridPaint, EmptyAreaPlansNothing) {
   EXPECT_TRUE(plan_paint(g.grid, g.entries, g.focused, {10, 10, 10, 20}).empty());
 }
 
+TEST(PaintBands, CoverTheWholeAreaTopDownInBandsOfBoundedHeight) {
+  constexpr int h = kPaintBandHeight;
+  const struct {
+    const char* what;
+    Rect area;
+    std::vector<Rect> bands;
+  } cases[] = {
+      {"empty", {0, 0, 0, 0}, {}},
+      {"no width", {5, 0, 5, 100}, {}},
+      {"no height", {0, 7, 50, 7}, {}},
+      {"lower than a band", {3, 10, 50, 60}, {{3, 10, 50, 60}}},
+      {"one band high", {0, 0, 50, h}, {{0, 0, 50, h}}},
+      {"a line more", {0, 0, 50, h + 1}, {{0, 0, 50, h}, {0, h, 50, h + 1}}},
+      {"three bands further down",
+       {4, 40, 50, 40 + 2 * h + 5},
+       {{4, 40, 50, 40 + h}, {4, 40 + h, 50, 40 + 2 * h}, {4, 40 + 2 * h, 50, 40 + 2 * h + 5}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(paint_bands(c.area), c.bands) << c.what;
+}
+
 }  // namespace
 }  // namespace loxar

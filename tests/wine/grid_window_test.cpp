@@ -254,6 +254,24 @@ TEST_F(GridWindowTest, PaintOnTheScreenMatchesThePrintedClient) {
   EXPECT_EQ(printed.at(1, row_middle(3)), GetSysColor(COLOR_HIGHLIGHT));
 }
 
+// A grid of many rows, whose paint takes several bands.
+class TallGridWindowTest : public GridWindowTest {
+ protected:
+  TallGridWindowTest() {
+    entries_.clear();
+    for (int i = 1; i < 40; ++i) entries_.push_back((i % 3 ? "row " : "#row ") + std::to_string(i));
+    entries_.push_back("Close All");
+  }
+};
+
+TEST_F(TallGridWindowTest, PaintsOnTheScreenWhatItPrintsAcrossPaintBands) {
+  SetWindowPos(parent_, nullptr, 100, 0, kParentSize, 760, SWP_NOZORDER | SWP_NOACTIVATE);
+  RedrawWindow(grid(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_GT(grid_->data_height(), 2 * kPaintBandHeight);
+
+  EXPECT_EQ(capture(grid(), Source::Screen).pixels, capture(grid(), Source::PrintClient).pixels);
+}
+
 TEST_F(GridWindowTest, EnterRunsTheRowActionOnEveryKeyDownAndEscapeAsksToEnd) {
   send(WM_KEYDOWN, VK_RETURN, 1);
   send(WM_KEYDOWN, VK_RETURN, 0x40000001);  // an auto-repeat
