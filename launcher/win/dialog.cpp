@@ -95,6 +95,7 @@ void LauncherDialog::activate(std::function<void()> initialise) {
 
 INT_PTR CALLBACK LauncherDialog::procedure(HWND window, UINT message, WPARAM wparam,
                                            LPARAM lparam) {
+  if (fatal_error_reported()) return FALSE;
   try {
     if (message == WM_INITDIALOG) {
       SetWindowLongPtrA(window, DWLP_USER, lparam);

@@ -99,20 +99,22 @@ void add_exception_record(Report& report, const EXCEPTION_RECORD& record) {
   }
 }
 
-void write_log(const Report& report) {
+// True when the whole report is on disk.
+bool write_log(const Report& report) {
   const HANDLE file = CreateFileA(kErrorLogName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  (void)WriteFile(file, report.c_str(), report.length(), &written, nullptr);
+  const bool whole = WriteFile(file, report.c_str(), report.length(), &written, nullptr) &&
+                     written == report.length();
   CloseHandle(file);
+  return whole;
 }
 
 [[noreturn]] void log_show_and_end(Report& report) {
-  write_log(report);
-  report.text("\r\nThe error has been written to ")
-      .text(kErrorLogName)
-      .text(".\r\nThe program will end now.");
+  const char* outcome = write_log(report) ? "\r\nThe error has been written to "
+                                          : "\r\nThe error could not be written to ";
+  report.text(outcome).text(kErrorLogName).text(".\r\nThe program will end now.");
   (void)MessageBoxA(nullptr, report.c_str(), kErrorTitle, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   ExitProcess(kFatalExitCode);
 }
@@ -156,6 +158,8 @@ void install_error_handler() {
   SetUnhandledExceptionFilter(on_unhandled_exception);
   std::set_terminate(on_terminate);
 }
+
+bool fatal_error_reported() { return reporting != 0; }
 
 void report_fatal_error(const char* what) {
   if (!first_fatal_error()) ExitProcess(kFatalExitCode);

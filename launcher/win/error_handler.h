@@ -13,6 +13,12 @@ inline constexpr unsigned kFatalExitCode = 1;
 void install_error_handler();
 
 // For a C++ exception caught at the edge of MAIN or of a window procedure.
+// A second fatal error while the first is reported ends the process at once.
 [[noreturn]] void report_fatal_error(const char* what);
+
+// True from the first fatal error on. The window procedures then do nothing
+// more: the error box's modal loop still dispatches to them, and a close
+// command or a log-off query must not run the launcher's code there.
+bool fatal_error_reported();
 
 }  // namespace loxar::win

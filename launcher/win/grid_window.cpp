@@ -48,6 +48,7 @@ void run(std::function<void()> callback) {
 }  // namespace
 
 LRESULT CALLBACK grid_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (fatal_error_reported()) return DefWindowProcA(window, message, wparam, lparam);
   try {
     // The dialog sends the font before the grid is attached: the window keeps it.
     if (message == WM_SETFONT) SetWindowLongPtrA(window, kFontSlot, wparam);

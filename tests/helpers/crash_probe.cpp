@@ -3,10 +3,41 @@
 //   crash_probe throw   lets a C++ exception escape main
 //   crash_probe caught  hands a caught C++ exception to the handler, as the
 //                       start-up and the window procedures do
+//   crash_probe dialog  fails in the initialisation of the launcher's own
+//                       dialog; each run of its close-validation creates the
+//                       file "validation-ran"
+#include <windows.h>
+
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
+#include "dialog.h"
+#include "dialog_font.h"
+#include "end_operation.h"
 #include "error_handler.h"
+#include "grid_window.h"
+#include "win_platform.h"
+
+namespace {
+
+void fail_in_the_dialog() {
+  using namespace loxar;
+  using namespace loxar::win;
+  WinPlatform platform;
+  const EntryList entries{"probe", "Close All"};
+  EndOperation end(platform, [] {
+    if (FILE* mark = std::fopen("validation-ran", "a")) std::fclose(mark);
+    return true;
+  });
+  LauncherDialog dialog(create_dialog_font(), platform, end);
+  register_grid_class(GetModuleHandleA(nullptr));
+  GridWindow grid(entries, {.row_action = {}, .escape = [&] { (void)end.run(); }});
+  dialog.add_grid(grid);
+  dialog.activate([] { throw std::runtime_error("probe dialog failed"); });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   loxar::win::install_error_handler();
@@ -22,6 +53,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
       loxar::win::report_fatal_error(e.what());
     }
+  } else if (std::strcmp(mode, "dialog") == 0) {
+    fail_in_the_dialog();
   }
   return 2;  // no such mode
 }

@@ -1,6 +1,7 @@
 // The error handler, seen from outside: a program that fails writes error.log
 // (replacing an earlier one), then shows its error box, and ends with exit
-// code 1 once the box is answered.
+// code 1 once the box is answered. While the box is up, the program's own
+// windows answer nothing; the box says so when the report could not be written.
 #include "error_handler.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "dialog.h"
+#include "grid_window.h"
 
 namespace loxar::win {
 namespace {
@@ -45,19 +49,41 @@ struct Probe {
   }
 };
 
+bool start_probe(const std::string& mode, const fs::path& folder, Probe& process) {
+  std::string command = "crash_probe.exe " + mode;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  return CreateProcessA(probe_path().string().c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, folder.string().c_str(), &startup, &process.info);
+}
+
+// A top-level window of the process with this title, shown or not.
+HWND window_of(DWORD process_id, const char* title, bool shown) {
+  for (HWND w = FindWindowA(nullptr, title); w; w = FindWindowExA(nullptr, w, nullptr, title)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == process_id && (!shown || IsWindowVisible(w))) return w;
+  }
+  return nullptr;
+}
+
 HWND wait_for_error_box(DWORD process_id) {
   const ULONGLONG deadline = GetTickCount64() + kBoxTimeoutMs;
   do {
-    for (HWND w = FindWindowA(nullptr, kErrorTitle); w;
-         w = FindWindowExA(nullptr, w, nullptr, kErrorTitle)) {
-      DWORD owner = 0;
-      GetWindowThreadProcessId(w, &owner);
-      // Visible once it has its text.
-      if (owner == process_id && IsWindowVisible(w)) return w;
-    }
+    // Visible once it has its text.
+    if (const HWND box = window_of(process_id, kErrorTitle, true)) return box;
     Sleep(50);
   } while (GetTickCount64() < deadline);
   return nullptr;
+}
+
+// Answers the error box; the probe's exit code once it has ended.
+DWORD answer_and_wait_for_exit(HWND box, const Probe& process) {
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(WaitForSingleObject(process.info.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
+  DWORD exit_code = 0;
+  GetExitCodeProcess(process.info.hProcess, &exit_code);
+  return exit_code;
 }
 
 BOOL CALLBACK add_text(HWND child, LPARAM texts) {
@@ -98,12 +124,8 @@ TEST_P(ErrorHandler, WritesTheReportThenShowsItThenEndsWithExitCode1) {
   const fs::path probe = probe_path();
   ASSERT_TRUE(fs::exists(probe)) << probe;
 
-  std::string command = "crash_probe.exe " + std::string(failure.mode);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
   Probe process;
-  ASSERT_TRUE(CreateProcessA(probe.string().c_str(), command.data(), nullptr, nullptr, FALSE, 0,
-                             nullptr, folder_.string().c_str(), &startup, &process.info));
+  ASSERT_TRUE(start_probe(failure.mode, folder_, process));
 
   const HWND box = wait_for_error_box(process.info.dwProcessId);
   ASSERT_NE(box, nullptr) << "no error box";
@@ -119,11 +141,7 @@ TEST_P(ErrorHandler, WritesTheReportThenShowsItThenEndsWithExitCode1) {
   EXPECT_NE(shown.find(report.substr(0, report.find('\r'))), std::string::npos) << shown;
   EXPECT_NE(shown.find("The program will end"), std::string::npos) << shown;
 
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  ASSERT_EQ(WaitForSingleObject(process.info.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
-  DWORD exit_code = 0;
-  GetExitCodeProcess(process.info.hProcess, &exit_code);
-  EXPECT_EQ(exit_code, kFatalExitCode);
+  EXPECT_EQ(answer_and_wait_for_exit(box, process), kFatalExitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,6 +154,68 @@ INSTANTIATE_TEST_SUITE_P(
                               {"C++ exception: probe exception caught", "Reported from ",
                                "crash_probe.exe + 0x"}}),
     [](const auto& info) { return std::string(info.param.mode); });
+
+// A probe run in a working folder of its own.
+class ErrorPath : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("loxar-error-path-" + std::to_string(GetCurrentProcessId()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  fs::path folder_;
+};
+
+TEST_F(ErrorPath, WhileTheReportIsShownTheDialogAnswersNothing) {
+  Probe process;
+  ASSERT_TRUE(start_probe("dialog", folder_, process));
+  const HWND box = wait_for_error_box(process.info.dwProcessId);
+  ASSERT_NE(box, nullptr) << "no error box";
+  const HWND dialog = window_of(process.info.dwProcessId, kDialogCaption, false);
+  ASSERT_NE(dialog, nullptr);
+
+  // Sent, so that each has been handled when the call returns: a close from
+  // another program, a log-off query, and Escape on the grid.
+  const struct {
+    HWND window;
+    UINT message;
+    WPARAM wparam;
+  } requests[] = {{dialog, WM_CLOSE, 0},
+                  {dialog, WM_QUERYENDSESSION, 0},
+                  {GetDlgItem(dialog, kGridControlId), WM_KEYDOWN, VK_ESCAPE}};
+  for (const auto& request : requests) {
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(request.window, request.message, request.wparam, 0, SMTO_NORMAL,
+                                    kBoxTimeoutMs, &result))
+        << request.message;
+  }
+
+  EXPECT_FALSE(fs::exists(folder_ / "validation-ran")) << "the close-validation ran";
+  EXPECT_TRUE(IsWindowVisible(box)) << "the report was taken off the screen";
+  EXPECT_EQ(WaitForSingleObject(process.info.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(answer_and_wait_for_exit(box, process), kFatalExitCode);
+  EXPECT_NE(read_file(folder_ / "error.log").find("C++ exception: probe dialog failed"),
+            std::string::npos);
+}
+
+TEST_F(ErrorPath, BoxSaysSoWhenTheReportCouldNotBeWritten) {
+  fs::create_directories(folder_ / kErrorLogName);  // a folder where the file would go
+  Probe process;
+  ASSERT_TRUE(start_probe("caught", folder_, process));
+  const HWND box = wait_for_error_box(process.info.dwProcessId);
+  ASSERT_NE(box, nullptr) << "no error box";
+
+  const std::string shown = texts_inside(box);
+  EXPECT_NE(shown.find("C++ exception: probe exception caught"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("could not be written to error.log"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("has been written"), std::string::npos) << shown;
+  EXPECT_EQ(answer_and_wait_for_exit(box, process), kFatalExitCode);
+}
 
 }  // namespace
 }  // namespace loxar::win
