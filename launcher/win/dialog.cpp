@@ -118,7 +118,7 @@ INT_PTR LauncherDialog::handle(UINT message, WPARAM wparam, LPARAM) {
       SetTextColor(reinterpret_cast<HDC>(wparam), text_colour_);
       return reinterpret_cast<INT_PTR>(face_brush_);
     case WM_HELP:
-      (void)MessageBoxA(window_, kHelpText, kHelpTitle, MB_OK | MB_ICONSTOP);
+      show_help();
       return TRUE;
     case WM_CLOSE:
       end();
@@ -153,6 +153,15 @@ void LauncherDialog::end() {
   // or program is handled inside the loop's wait and returns into it, so the
   // loop needs waking again or it would sleep until the next input.
   if (end_.run()) (void)PostMessageA(window_, WM_NULL, 0, 0);
+}
+
+// F1 in the message box asks its owner, this dialog, for help again: one box
+// at a time, or closing an inner one would enable the dialog under the outer.
+void LauncherDialog::show_help() {
+  if (help_shown_) return;
+  help_shown_ = true;
+  (void)MessageBoxA(window_, kHelpText, kHelpTitle, MB_OK | MB_ICONSTOP);
+  help_shown_ = false;
 }
 
 void LauncherDialog::apply_font() {

@@ -32,6 +32,7 @@ class LauncherDialog {
   INT_PTR handle(UINT message, WPARAM wparam, LPARAM lparam);
   INT_PTR initialise_window();
   void end();
+  void show_help();
   void apply_font();
   void add_help_button();
 
@@ -41,6 +42,7 @@ class LauncherDialog {
   GridWindow* grid_ = nullptr;
   std::function<void()> initialise_;
   HWND window_ = nullptr;
+  bool help_shown_ = false;
   HBRUSH face_brush_;
   COLORREF text_colour_;
 };

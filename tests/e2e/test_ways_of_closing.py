@@ -110,6 +110,26 @@ class HelpRequest(unittest.TestCase):
             session.wintool("post", dialog.hwnd, WM_CLOSE, 0, 0)
             self.assertEqual(session.wait_exit(), 0)
 
+    def test_help_asked_for_in_the_message_opens_no_second_one(self):
+        with LauncherSession(BATCH_FILES, name="help-again") as session:
+            session.start()
+            dialog = session.wait_dialog()
+            request = session.start_wintool("help", session.grid().hwnd)
+            box = session.wait_window("Attention")
+            wait_foreground(session, box)
+
+            # F1 in the message box asks the box's owner, the dialog, for help.
+            session.key("F1")
+            time.sleep(SETTLE)
+
+            boxes = [w for w in session.wintool("list")
+                     if w["title"] == "Attention" and int(w["pid"]) == dialog.pid]
+            self.assertEqual(len(boxes), 1, "a second message box opened")
+            session.wintool("post", box.hwnd, WM_COMMAND, IDOK, 0)
+            self.assertIsNotNone(request.answer(), "the help request was not answered")
+            session.wintool("post", dialog.hwnd, WM_CLOSE, 0, 0)
+            self.assertEqual(session.wait_exit(), 0)
+
 
 if __name__ == "__main__":
     unittest.main()
