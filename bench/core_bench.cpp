@@ -85,7 +85,7 @@ void BM_WalkTitles(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t bytes = 0;
     for (WindowHandle w = platform.first_top_level_window(); w != 0; w = platform.next_window(w))
-      bytes += platform.window_text(w).ansi.size();
+      bytes += platform.window_text(w).size();
     benchmark::DoNotOptimize(bytes);
   }
 }
