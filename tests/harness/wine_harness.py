@@ -12,8 +12,16 @@ to use instead. Everything runs in one fixed locale, with WINEDEBUG=-all and a
 timeout; on the way out the harness ends exactly the processes it started, by
 process id, and the Wine session of its own prefix (wineserver -k).
 
+$LOXAR_WINE picks the Wine: "host" (the default) is the machine's own,
+"wine10" is Wine 10 in its Debian 13 chroot (scripts/wine10), which runs
+32-bit programs in its WoW64 mode. That one sees, at their own paths, the
+state directory, each program's folder and working folder, and the folders
+that $LOXAR_WINE_SHARE lists (separated by ":"). Setup with --probe-32-bit
+checks that 32-bit code runs at all; where it does not, every later test
+skips and says why.
+
 Command line, for CTest and the scripts:
-  wine_harness.py [--state DIR] setup
+  wine_harness.py [--state DIR] setup [--probe-32-bit PROBE32 PROBE64]
   wine_harness.py [--state DIR] teardown
   wine_harness.py [--state DIR] run [--name NAME] [--timeout S] -- EXE [ARGS...]
 The state directory defaults to $LOXAR_HARNESS_STATE.
@@ -30,6 +38,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 from pathlib import Path
 
 DESKTOP_SIZE = "1024x768"
@@ -59,6 +68,9 @@ TEST_SETTINGS = {
 # it. Its UTF-8 is how program arguments and titles pass between Linux and Wine.
 LOCALE = "C.UTF-8"
 USER_SESSION_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "LANG", "LANGUAGE")
+NO_32_BIT_MARK = "no-32-bit-code"
+# The start of every skip line: CTest's SKIP_REGULAR_EXPRESSION for the 32-bit tests.
+NO_32_BIT = "skipped: this machine cannot run 32-bit code"
 
 
 def windows_path(path):
@@ -71,6 +83,22 @@ def _without_user_desktop_and_locale(environ):
     desktop or take the user's locale."""
     return {name: value for name, value in environ.items()
             if name not in USER_SESSION_VARIABLES and not name.startswith("LC_")}
+
+
+# --- Which Wine, and how to run it -------------------------------------------
+
+WINES = ("host", "wine10")
+WINE10_RUNNER = Path(__file__).resolve().parents[2] / "scripts/wine10"
+
+
+def wine_command(wine, command, shared):
+    """The command line that runs one of Wine's programs (wine, wineserver):
+    the host's Wine as it is, or Wine 10 inside its chroot, which sees the
+    working folder and the shared folders at their own paths."""
+    if wine == "host":
+        return list(command)
+    shares = [arg for folder in dict.fromkeys(map(str, shared)) for arg in ("--share", folder)]
+    return [str(WINE10_RUNNER), "run", *shares, "--", *command]
 
 
 def _alive(pid):
@@ -98,8 +126,12 @@ def _end_process(process):
 
 
 class Harness:
-    def __init__(self, state_dir):
+    def __init__(self, state_dir, wine=None):
+        self.wine_name = wine or os.environ.get("LOXAR_WINE", "host")
+        if self.wine_name not in WINES:
+            raise ValueError(f"LOXAR_WINE={self.wine_name}: not one of {', '.join(WINES)}")
         self.state = Path(state_dir).resolve()
+        self.shared = [self.state, *filter(None, os.environ.get("LOXAR_WINE_SHARE", "").split(":"))]
         self.prefix = self.state / "prefix"
         self.work_root = self.state / "work"
         self.display_file = self.state / "display.json"
@@ -179,14 +211,22 @@ class Harness:
         env.update(extra)
         return env
 
+    def _command(self, *command):
+        return wine_command(self.wine_name, map(str, command), self.shared)
+
     def wine(self, *args, timeout=COMMAND_TIMEOUT, **env):
-        return subprocess.run(["wine", *map(str, args)], env=self.env(**env),
+        return subprocess.run(self._command("wine", *args), cwd=self.state, env=self.env(**env),
                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, timeout=timeout, check=True)
 
     def wineserver(self, *args, timeout=COMMAND_TIMEOUT):
-        subprocess.run(["wineserver", *args], env=self.env(), stdin=subprocess.DEVNULL,
-                       timeout=timeout, check=False)
+        subprocess.run(self._command("wineserver", *args), cwd=self.state, env=self.env(),
+                       stdin=subprocess.DEVNULL, timeout=timeout, check=False)
+
+    def wine_version(self):
+        return subprocess.run(self._command("wine", "--version"), cwd=self.state, env=self.env(),
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              timeout=COMMAND_TIMEOUT, check=True).stdout.strip()
 
     @contextlib.contextmanager
     def _locked(self, name):
@@ -226,6 +266,39 @@ class Harness:
         for (key, name), value in TEST_SETTINGS.items():
             self.wine("reg", "add", key, "/v", name, "/d", value, "/f")
 
+    # --- Whether 32-bit code runs here -------------------------------------
+
+    def check_32_bit(self, probe32, probe64):
+        """Runs the two builds of the pointer_bits helper. Wine's exit code
+        proves nothing, so each must write its pointer width. Returns None when
+        the 32-bit one ran, and why the 32-bit tests skip when only the 64-bit
+        one did: then the processor or the kernel cannot run 32-bit code. When
+        the 64-bit one does not run either, this Wine fails: an error."""
+        wrote = self._probe(probe64)
+        if wrote != "64":
+            raise RuntimeError(f"{probe64} did not run under {self.wine_version()} "
+                               f"(it wrote {wrote!r}): this Wine does not work")
+        wrote = self._probe(probe32)
+        if wrote == "32":
+            return None
+        if wrote is not None:
+            raise RuntimeError(f"{probe32} wrote {wrote!r} where a 32-bit program writes '32'")
+        return (f"{NO_32_BIT} (the 32-bit probe did not run under {self.wine_version()}, "
+                "the 64-bit one did)")
+
+    def _probe(self, exe):
+        folder = self.new_work_dir("probe")
+        written = folder / "bits"
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            self.call(exe, windows_path(written), cwd=folder)
+        return written.read_text().strip() if written.exists() else None
+
+    def skip_reason(self):
+        """Why this state's tests cannot run on this machine, as setup found;
+        None when they can."""
+        mark = self.state / NO_32_BIT_MARK
+        return mark.read_text().strip() if mark.exists() else None
+
     # --- Processes ---------------------------------------------------------
 
     def new_work_dir(self, name):
@@ -234,7 +307,9 @@ class Harness:
 
     def start(self, exe, *args, cwd, stdout=None, stderr=None):
         """Starts a Windows program in cwd; the harness ends it on the way out."""
-        process = subprocess.Popen(["wine", str(exe), *map(str, args)], cwd=cwd, env=self.env(),
+        command = wine_command(self.wine_name, ["wine", str(exe), *map(str, args)],
+                               [*self.shared, Path(exe).resolve().parent, cwd])
+        process = subprocess.Popen(command, cwd=cwd, env=self.env(),
                                    stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
                                    start_new_session=True)
         self._processes.append(process)
@@ -281,6 +356,10 @@ class Harness:
             self._own_xvfb = None
 
     def __enter__(self):
+        reason = self.skip_reason()
+        if reason:
+            print(reason, file=sys.stderr)
+            raise unittest.SkipTest(reason)
         # A test that is stopped still ends what it started.
         if signal.getsignal(signal.SIGTERM) is signal.SIG_DFL:
             signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
@@ -294,15 +373,21 @@ class Harness:
 
     # --- What the command line offers ---------------------------------------
 
-    def setup(self):
+    def setup(self, probes=None):
         shutil.rmtree(self.work_root, ignore_errors=True)
+        (self.state / NO_32_BIT_MARK).unlink(missing_ok=True)
         started = time.monotonic()
         self.use_display(keep=True)
         made = self.ensure_prefix()
         self.restore_settings()
-        print(f"display {self.display}; prefix {self.prefix} "
-              f"({'made in %.1f s' % made if made else 'reused'}; "
+        print(f"{self.wine_version()} ({self.wine_name}); display {self.display}; "
+              f"prefix {self.prefix} ({'made in %.1f s' % made if made else 'reused'}; "
               f"set-up {time.monotonic() - started:.1f} s)")
+        reason = self.check_32_bit(*probes) if probes else None
+        self.end_session()
+        if reason:
+            (self.state / NO_32_BIT_MARK).write_text(reason + "\n")
+            print(reason)
 
     def teardown(self):
         if self.prefix.exists():
@@ -310,6 +395,10 @@ class Harness:
         self._stop_recorded_xvfb()
 
     def run(self, exe, args, name, timeout):
+        reason = self.skip_reason()
+        if reason:
+            print(reason)
+            return 0
         with self:
             process = self.start(exe, *args, cwd=self.new_work_dir(name))
             try:
@@ -324,8 +413,11 @@ def main(argv=None):
     parser.add_argument("--state", default=os.environ.get("LOXAR_HARNESS_STATE"),
                         help="state directory (default: $LOXAR_HARNESS_STATE)")
     commands = parser.add_subparsers(dest="command", required=True)
-    commands.add_parser("setup", help="start the display, make the prefix and put back "
-                                      "the settings that tests change")
+    setup = commands.add_parser("setup", help="start the display, make the prefix and put back "
+                                              "the settings that tests change")
+    setup.add_argument("--probe-32-bit", nargs=2, metavar=("PROBE32", "PROBE64"),
+                       help="the 32-bit and 64-bit pointer_bits.exe: skip the tests "
+                            "where only the 64-bit one runs")
     commands.add_parser("teardown", help="end the Wine session and the display")
     run = commands.add_parser("run", help="run a Windows program in a fresh working directory")
     run.add_argument("--name", default="run", help="prefix of the working directory's name")
@@ -336,7 +428,7 @@ def main(argv=None):
         parser.error("no state directory: give --state or set LOXAR_HARNESS_STATE")
     harness = Harness(options.state)
     if options.command == "setup":
-        harness.setup()
+        harness.setup(options.probe_32_bit)
         return 0
     if options.command == "teardown":
         harness.teardown()
