@@ -1,7 +1,10 @@
 # Cross-builds this source tree for Windows with both MinGW-w64 toolchains and
-# registers the tests that need them: the x86-64 build (program, test helpers,
-# Windows-layer tests) runs under 64-bit Wine, since this kernel cannot run
-# 32-bit code; the i686 build is the release program, checked as a file.
+# registers the tests that need them. Each build has the program, the test
+# helpers and the Windows-layer tests, and each runs the Wine tests: the x86-64
+# build under the host's Wine, the i686 build (the release program, as users
+# get it) under Wine 10 in its WoW64 mode (scripts/wine10), which needs no
+# 32-bit Linux code. Where the processor or kernel cannot run 32-bit code at
+# all, the i686 build's Wine tests skip and say so.
 include(ExternalProject)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -27,7 +30,7 @@ function(loxar_cross_build arch)
 endfunction()
 
 loxar_cross_build(x86_64 -DCMAKE_BUILD_TYPE=Release -DLOXAR_BENCHMARKS=${LOXAR_BENCHMARKS})
-# The release program: small and stripped. Its tests are never run.
+# The release program: small and stripped, and so are its tests.
 loxar_cross_build(i686 -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL=-s)
 
 set(LOXAR_RELEASE_EXE ${LOXAR_I686_DIR}/launcher/loxar.exe)
@@ -35,32 +38,61 @@ add_test(NAME release_exe_is_plain_win32_gui
   COMMAND ${CMAKE_COMMAND} -DEXE=${LOXAR_RELEASE_EXE} -DOBJDUMP=${LOXAR_I686_OBJDUMP}
           -P ${PROJECT_SOURCE_DIR}/cmake/check-release-exe.cmake)
 
-# Every Wine test shares one prefix, one display, its keyboard and its pointer:
-# one fixture makes them, and the tests take turns.
-set(LOXAR_HARNESS ${PROJECT_SOURCE_DIR}/tests/harness/wine_harness.py)
-set(LOXAR_WINE_TEST_ENVIRONMENT
-  LOXAR_HARNESS_STATE=${CMAKE_BINARY_DIR}/wine-harness
-  LOXAR_EXE=${LOXAR_X86_64_DIR}/launcher/loxar.exe
-  LOXAR_HELPERS_DIR=${LOXAR_X86_64_DIR}/tests/helpers)
+# The builds whose Wine tests run, and the Wine of each (wine_harness.py's
+# LOXAR_WINE). The i686 setup first checks with a 32-bit and a 64-bit probe
+# that 32-bit code runs here at all.
+set(LOXAR_WINE_BUILDS x86_64 i686)
+set(LOXAR_WINE_x86_64 host)
+set(LOXAR_WINE_i686 wine10)
+set(LOXAR_WINE_SETUP_i686 --probe-32-bit ${LOXAR_I686_DIR}/tests/helpers/pointer_bits.exe
+                                         ${LOXAR_X86_64_DIR}/tests/helpers/pointer_bits.exe)
+# What the harness prints, instead of running a test, where that check failed.
+set(LOXAR_WINE_SKIPPED "skipped: this machine cannot run 32-bit code")
 
-function(loxar_wine_test name timeout)
+# Every Wine test of one build shares one prefix, one display, its keyboard and
+# its pointer: one fixture per build makes them, and that build's tests take
+# turns. The two builds' tests run side by side.
+set(LOXAR_HARNESS ${PROJECT_SOURCE_DIR}/tests/harness/wine_harness.py)
+foreach(arch IN LISTS LOXAR_WINE_BUILDS)
+  set(LOXAR_WINE_ENVIRONMENT_${arch}
+    LOXAR_WINE=${LOXAR_WINE_${arch}}
+    LOXAR_WINE_SHARE=${PROJECT_SOURCE_DIR}:${CMAKE_BINARY_DIR}
+    LOXAR_HARNESS_STATE=${CMAKE_BINARY_DIR}/wine-harness-${arch}
+    LOXAR_EXE=${CMAKE_BINARY_DIR}/${arch}/launcher/loxar.exe
+    LOXAR_HELPERS_DIR=${CMAKE_BINARY_DIR}/${arch}/tests/helpers)
+endforeach()
+
+# A Wine test `name` of the build `arch`. Each build's tests have an X server
+# of their own, unless LOXAR_TEST_DISPLAY names one for both (at configure
+# time, as scripts/test passes it): then all of them take turns.
+function(loxar_wine_test name arch timeout)
+  set(desktop loxar_desktop_${arch})
+  if(NOT "$ENV{LOXAR_TEST_DISPLAY}" STREQUAL "")
+    set(desktop loxar_desktop)
+  endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${LOXAR_WINE_TEST_ENVIRONMENT}"
-    FIXTURES_REQUIRED loxar_wine
-    RESOURCE_LOCK loxar_desktop
+    ENVIRONMENT "${LOXAR_WINE_ENVIRONMENT_${arch}}"
+    FIXTURES_REQUIRED loxar_wine_${arch}
+    RESOURCE_LOCK ${desktop}
+    SKIP_REGULAR_EXPRESSION "${LOXAR_WINE_SKIPPED}"
     TIMEOUT ${timeout})
 endfunction()
 
-add_test(NAME wine_setup COMMAND ${Python3_EXECUTABLE} ${LOXAR_HARNESS} setup)
-add_test(NAME wine_teardown COMMAND ${Python3_EXECUTABLE} ${LOXAR_HARNESS} teardown)
-set_tests_properties(wine_setup PROPERTIES
-  FIXTURES_SETUP loxar_wine ENVIRONMENT "${LOXAR_WINE_TEST_ENVIRONMENT}" TIMEOUT 300)
-set_tests_properties(wine_teardown PROPERTIES
-  FIXTURES_CLEANUP loxar_wine ENVIRONMENT "${LOXAR_WINE_TEST_ENVIRONMENT}" TIMEOUT 60)
+foreach(arch IN LISTS LOXAR_WINE_BUILDS)
+  add_test(NAME wine_setup_${arch}
+    COMMAND ${Python3_EXECUTABLE} ${LOXAR_HARNESS} setup ${LOXAR_WINE_SETUP_${arch}})
+  add_test(NAME wine_teardown_${arch} COMMAND ${Python3_EXECUTABLE} ${LOXAR_HARNESS} teardown)
+  set_tests_properties(wine_setup_${arch} PROPERTIES
+    FIXTURES_SETUP loxar_wine_${arch} ENVIRONMENT "${LOXAR_WINE_ENVIRONMENT_${arch}}"
+    TIMEOUT 300)
+  set_tests_properties(wine_teardown_${arch} PROPERTIES
+    FIXTURES_CLEANUP loxar_wine_${arch} ENVIRONMENT "${LOXAR_WINE_ENVIRONMENT_${arch}}"
+    TIMEOUT 60)
 
-add_test(NAME wine_layer_tests
-  COMMAND ${Python3_EXECUTABLE} ${LOXAR_HARNESS} run --name layer_tests --timeout 540
-          -- ${LOXAR_X86_64_DIR}/tests/wine/loxar_win_tests.exe)
-loxar_wine_test(wine_layer_tests 600)
+  add_test(NAME wine_layer_tests_${arch}
+    COMMAND ${Python3_EXECUTABLE} ${LOXAR_HARNESS} run --name layer_tests --timeout 540
+            -- ${CMAKE_BINARY_DIR}/${arch}/tests/wine/loxar_win_tests.exe)
+  loxar_wine_test(wine_layer_tests_${arch} ${arch} 600)
+endforeach()
 
 add_subdirectory(tests/e2e)
