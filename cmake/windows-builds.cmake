@@ -96,3 +96,8 @@ foreach(arch IN LISTS LOXAR_WINE_BUILDS)
 endforeach()
 
 add_subdirectory(tests/e2e)
+
+add_test(NAME harness_x_servers_are_its_own
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/harness/test_displays.py)
+set_tests_properties(harness_x_servers_are_its_own PROPERTIES
+  ENVIRONMENT LOXAR_TEST_DISPLAY= TIMEOUT 120)

@@ -111,6 +111,18 @@ def _alive(pid):
     return True
 
 
+def _holds_display(process, number):
+    """Whether `process` is the X server of display `number`: its socket is
+    there and its lock names this process, not another harness's Xvfb that
+    took the same number a moment earlier."""
+    if not Path(f"/tmp/.X11-unix/X{number}").exists():
+        return False
+    try:
+        return int(Path(f"/tmp/.X{number}-lock").read_text().strip()) == process.pid
+    except (OSError, ValueError):
+        return False
+
+
 def _end_process(process):
     """Ends a process started with its own process group, by that group's id."""
     if process.poll() is not None:
@@ -182,7 +194,7 @@ class Harness:
                 start_new_session=True)
             deadline = time.monotonic() + XVFB_START_TIMEOUT
             while time.monotonic() < deadline and process.poll() is None:
-                if Path(f"/tmp/.X11-unix/X{number}").exists():
+                if _holds_display(process, number):
                     return process, f":{number}"
                 time.sleep(0.05)
             _end_process(process)  # lost a race for this number, or failed
