@@ -99,6 +99,9 @@ std::string texts_inside(HWND window) {
   return texts;
 }
 
+// Address 0 as the report writes addresses: every hex digit of a pointer.
+std::string null_address() { return "0x" + std::string(2 * sizeof(void*), '0'); }
+
 struct Failure {
   const char* mode;
   std::vector<std::string> in_report;
@@ -148,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, ErrorHandler,
     ::testing::Values(Failure{"null",
                               {"Exception code 0xC0000005 at address 0x", "crash_probe.exe + 0x",
-                               "Writing address 0x0000000000000000"}},
+                               "Writing address " + null_address()}},
                       Failure{"throw", {"C++ exception: probe exception escaped"}},
                       Failure{"caught",
                               {"C++ exception: probe exception caught", "Reported from ",
