@@ -47,8 +47,10 @@ class Report {
   const char* c_str() const { return buffer_; }
   DWORD length() const { return static_cast<DWORD>(length_); }
 
+  static constexpr int kCapacity = 2048;
+
  private:
-  char buffer_[2048] = {};
+  char buffer_[kCapacity] = {};
   std::size_t length_ = 0;
 };
 
@@ -65,20 +67,24 @@ void add_heading(Report& report) {
   report.decimal(t.wSecond, 2).text("\r\n");
 }
 
-// "<module path> + <offset>" of a code address, and the end of the line.
+// "<module path> + <offset>" of a code address, and the end of the line. The
+// report is UTF-8, so that a folder of any name shows as it is.
 void add_module_of(Report& report, const void* address) {
   HMODULE module = nullptr;
-  char path[MAX_PATH];
-  if (!GetModuleHandleExA(
+  wchar_t path[MAX_PATH];
+  char utf8_path[3 * MAX_PATH];  // a UTF-16 unit takes at most 3 bytes
+  if (!GetModuleHandleExW(
           GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-          static_cast<LPCSTR>(address), &module) ||
-      GetModuleFileNameA(module, path, sizeof(path)) == 0) {
+          static_cast<LPCWSTR>(address), &module) ||
+      GetModuleFileNameW(module, path, MAX_PATH) == 0 ||
+      WideCharToMultiByte(CP_UTF8, 0, path, -1, utf8_path, sizeof(utf8_path), nullptr, nullptr) ==
+          0) {
     report.text("an unknown module\r\n");
     return;
   }
   const auto offset =
       reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(module);
-  report.text(path).text(" + ").hex(offset, 8).text("\r\n");
+  report.text(utf8_path).text(" + ").hex(offset, 8).text("\r\n");
 }
 
 void add_exception_record(Report& report, const EXCEPTION_RECORD& record) {
@@ -111,11 +117,21 @@ bool write_log(const Report& report) {
   return whole;
 }
 
+// UTF-8 text as the box shows it, in a buffer of the report's size.
+struct BoxText {
+  explicit BoxText(const char* utf8) {
+    if (MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text, kSize) == 0) text[0] = L'\0';
+  }
+  static constexpr int kSize = Report::kCapacity;
+  wchar_t text[kSize];
+};
+
 [[noreturn]] void log_show_and_end(Report& report) {
   const char* outcome = write_log(report) ? "\r\nThe error has been written to "
                                           : "\r\nThe error could not be written to ";
   report.text(outcome).text(kErrorLogName).text(".\r\nThe program will end now.");
-  (void)MessageBoxA(nullptr, report.c_str(), kErrorTitle, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  (void)MessageBoxW(nullptr, BoxText(report.c_str()).text, BoxText(kErrorTitle).text,
+                    MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   ExitProcess(kFatalExitCode);
 }
 

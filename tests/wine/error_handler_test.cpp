@@ -15,6 +15,7 @@
 
 #include "dialog.h"
 #include "grid_window.h"
+#include "utf16.h"
 
 namespace loxar::win {
 namespace {
@@ -49,12 +50,13 @@ struct Probe {
   }
 };
 
-bool start_probe(const std::string& mode, const fs::path& folder, Probe& process) {
-  std::string command = "crash_probe.exe " + mode;
-  STARTUPINFOA startup{};
+bool start_probe(const std::string& mode, const fs::path& folder, Probe& process,
+                 const fs::path& probe = probe_path()) {
+  std::wstring command = L"crash_probe.exe " + to_utf16(mode);
+  STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
-  return CreateProcessA(probe_path().string().c_str(), command.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, folder.string().c_str(), &startup, &process.info);
+  return CreateProcessW(probe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &startup, &process.info);
 }
 
 // A top-level window of the process with this title, shown or not.
@@ -87,9 +89,9 @@ DWORD answer_and_wait_for_exit(HWND box, const Probe& process) {
 }
 
 BOOL CALLBACK add_text(HWND child, LPARAM texts) {
-  char text[4096];
-  GetWindowTextA(child, text, sizeof(text));
-  *reinterpret_cast<std::string*>(texts) += std::string(text) + "\n";
+  wchar_t text[4096];
+  GetWindowTextW(child, text, 4096);
+  *reinterpret_cast<std::string*>(texts) += to_utf8(text) + "\n";
   return TRUE;
 }
 
@@ -217,6 +219,22 @@ TEST_F(ErrorPath, BoxSaysSoWhenTheReportCouldNotBeWritten) {
   EXPECT_NE(shown.find("C++ exception: probe exception caught"), std::string::npos) << shown;
   EXPECT_NE(shown.find("could not be written to error.log"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("has been written"), std::string::npos) << shown;
+  EXPECT_EQ(answer_and_wait_for_exit(box, process), kFatalExitCode);
+}
+
+TEST_F(ErrorPath, NamesAFolderOfAnyScriptAsItIs) {
+  const fs::path program_folder = folder_ / to_utf16("Ωmega ソフト");
+  fs::create_directories(program_folder);
+  fs::copy_file(probe_path(), program_folder / "crash_probe.exe");
+  Probe process;
+  ASSERT_TRUE(start_probe("caught", folder_, process, program_folder / "crash_probe.exe"));
+  const HWND box = wait_for_error_box(process.info.dwProcessId);
+  ASSERT_NE(box, nullptr) << "no error box";
+
+  const std::string in_report = "Ωmega ソフト\\crash_probe.exe + 0x";
+  EXPECT_NE(read_file(folder_ / "error.log").find(in_report), std::string::npos);
+  const std::string shown = texts_inside(box);
+  EXPECT_NE(shown.find(in_report), std::string::npos) << shown;
   EXPECT_EQ(answer_and_wait_for_exit(box, process), kFatalExitCode);
 }
 
