@@ -8,7 +8,7 @@ ends everything it started.
 
 Where the programs are comes from the environment that CTest sets, with
 defaults for a run from the source tree after scripts/test:
-  LOXAR_EXE            the x86-64 loxar.exe
+  LOXAR_EXE            the loxar.exe under test (either build)
   LOXAR_HELPERS_DIR    the folder holding wintool.exe and closelog.exe
   LOXAR_HARNESS_STATE  the harness' state folder (prefix, display)
 """
