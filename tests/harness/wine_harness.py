@@ -223,22 +223,23 @@ class Harness:
         env.update(extra)
         return env
 
-    def _command(self, *command):
-        return wine_command(self.wine_name, map(str, command), self.shared)
+    def _run_tool(self, *command, env=None, timeout=COMMAND_TIMEOUT, **options):
+        """Runs one of Wine's own programs (wine, wineserver) of this harness's
+        Wine, in the state folder, with no input."""
+        return subprocess.run(wine_command(self.wine_name, map(str, command), self.shared),
+                              cwd=self.state, env=self.env(**(env or {})),
+                              stdin=subprocess.DEVNULL, timeout=timeout, **options)
 
     def wine(self, *args, timeout=COMMAND_TIMEOUT, **env):
-        return subprocess.run(self._command("wine", *args), cwd=self.state, env=self.env(**env),
-                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, timeout=timeout, check=True)
+        return self._run_tool("wine", *args, env=env, timeout=timeout, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, check=True)
 
     def wineserver(self, *args, timeout=COMMAND_TIMEOUT):
-        subprocess.run(self._command("wineserver", *args), cwd=self.state, env=self.env(),
-                       stdin=subprocess.DEVNULL, timeout=timeout, check=False)
+        self._run_tool("wineserver", *args, timeout=timeout, check=False)
 
     def wine_version(self):
-        return subprocess.run(self._command("wine", "--version"), cwd=self.state, env=self.env(),
-                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                              timeout=COMMAND_TIMEOUT, check=True).stdout.strip()
+        return self._run_tool("wine", "--version", capture_output=True, text=True,
+                              check=True).stdout.strip()
 
     @contextlib.contextmanager
     def _locked(self, name):
