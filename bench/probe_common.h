@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "utf16.h"
+
 namespace bench {
 
 inline constexpr wchar_t kDialogTitle[] = L"QV - Manager";
@@ -38,16 +40,6 @@ inline std::vector<std::wstring> arguments() {
   std::vector<std::wstring> args(argv + 1, argv + count);
   LocalFree(argv);
   return args;
-}
-
-inline std::string utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
 }
 
 struct DialogSearch {
@@ -93,7 +85,8 @@ inline bool launch_until_shown(const std::wstring& exe, const std::wstring& fold
   launched.started_us = microseconds_now();
   if (!CreateProcessW(exe.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       folder.c_str(), &startup, &launched.process)) {
-    std::fprintf(stderr, "cannot start %s (error %lu)\n", utf8(exe).c_str(), GetLastError());
+    std::fprintf(stderr, "cannot start %s (error %lu)\n", loxar::win::to_utf8(exe).c_str(),
+                 GetLastError());
     return false;
   }
   const DWORD pid = launched.process.dwProcessId;
@@ -105,7 +98,7 @@ inline bool launch_until_shown(const std::wstring& exe, const std::wstring& fold
     }
     if (WaitForSingleObject(launched.process.hProcess, 1) == WAIT_OBJECT_0) break;
   }
-  std::fprintf(stderr, "%s showed no dialog\n", utf8(exe).c_str());
+  std::fprintf(stderr, "%s showed no dialog\n", loxar::win::to_utf8(exe).c_str());
   return false;
 }
 

@@ -133,7 +133,7 @@ int main() {
     } else if (args[i] == L"--repaints" && i + 1 < args.size()) {
       repaints = _wtoi(args[++i].c_str());
     } else if (args[i] == L"--case" && i + 3 < args.size()) {
-      cases.push_back({bench::utf8(args[i + 1]), args[i + 2], args[i + 3]});
+      cases.push_back({loxar::win::to_utf8(args[i + 1]), args[i + 2], args[i + 3]});
       i += 3;
     } else {
       cases.clear();

@@ -27,7 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "text_encoding.h"
+#include "ansi_text.h"
+#include "utf16.h"
 #include "win_platform.h"
 
 namespace {
@@ -63,7 +64,8 @@ void log_close(HWND window) {
   long long now = microseconds_now();
   std::vector<wchar_t> title(static_cast<size_t>(GetWindowTextLengthW(window)) + 2);
   int length = GetWindowTextW(window, title.data(), static_cast<int>(title.size()));
-  std::string text = encode(std::wstring(title.data(), static_cast<size_t>(length)), CP_UTF8);
+  std::string text =
+      loxar::win::to_utf8(std::wstring_view(title.data(), static_cast<size_t>(length)));
   std::fprintf(log_file, "%s\t%lld\n", text.c_str(), now);
   std::fflush(log_file);
   if (post_log_file) {
@@ -123,7 +125,7 @@ HWND create_window(const Options& options, const std::wstring& title, int index)
   int offset = 24 * index;  // cascaded, so that each caption can be seen
   HINSTANCE instance = GetModuleHandleW(nullptr);
   if (options.ansi) {
-    return CreateWindowExA(0, kClassNameA, encode(title, CP_ACP).c_str(), style, offset, offset,
+    return CreateWindowExA(0, kClassNameA, to_ansi(title).c_str(), style, offset, offset,
                            kWindowWidth, kWindowHeight, nullptr, nullptr, instance, nullptr);
   }
   return CreateWindowExW(0, kClassNameW, title.c_str(), style, offset, offset, kWindowWidth,

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "text_encoding.h"
+#include "utf16.h"
 #include "win_platform.h"
 
 namespace {
@@ -177,7 +177,7 @@ int focus(HWND window) {
 
 int title(HWND window) {
   if (!IsWindow(window)) return kNotFound;
-  std::printf("title=%s\n", encode(title_of(window), CP_UTF8).c_str());
+  std::printf("title=%s\n", loxar::win::to_utf8(title_of(window)).c_str());
   return kFound;
 }
 
@@ -188,7 +188,7 @@ int list() {
     GetWindowThreadProcessId(window, &process);
     std::printf("hwnd=%llu pid=%lu visible=%d title=%s\n",
                 static_cast<unsigned long long>(value(window)), process,
-                IsWindowVisible(window) ? 1 : 0, encode(title_of(window), CP_UTF8).c_str());
+                IsWindowVisible(window) ? 1 : 0, loxar::win::to_utf8(title_of(window)).c_str());
   }
   return kFound;
 }
@@ -264,7 +264,7 @@ int dir(const std::wstring& pattern) {
   if (search == INVALID_HANDLE_VALUE) return kNotFound;
   do {
     std::printf("attributes=0x%08lx name=%s\n", found.dwFileAttributes,
-                encode(found.cFileName, CP_UTF8).c_str());
+                loxar::win::to_utf8(found.cFileName).c_str());
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return kFound;

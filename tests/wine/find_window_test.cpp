@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ansi_text.h"
 #include "close_all.h"
 #include "window_title.h"
 #include "win_platform.h"
@@ -53,14 +54,9 @@ constexpr char kVanishingClass[] = "LoxarFindTestVanishing";
 
 // A title in the ANSI code page; empty when the code page cannot hold it.
 std::string ansi_of(const std::wstring& title) {
-  const int length = static_cast<int>(title.size());
   BOOL defaulted = FALSE;
-  const int size =
-      WideCharToMultiByte(CP_ACP, 0, title.data(), length, nullptr, 0, nullptr, &defaulted);
-  if (defaulted) return {};
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, title.data(), length, out.data(), size, nullptr, nullptr);
-  return out;
+  std::string ansi = to_ansi(title, &defaulted);
+  return defaulted ? std::string() : ansi;
 }
 
 class TopLevelWindows : public ::testing::Test {
