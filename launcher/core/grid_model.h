@@ -1,5 +1,7 @@
-// The list grid's state and geometry: rows, selection, scrolling, sizes.
-// Pure arithmetic; the Windows layer feeds it pixel sizes and draws from it.
+// The list grid's state and its arithmetic: row height, column width, the
+// rows that fit, and selection moves that keep the selection in view. Pure
+// arithmetic; the Windows layer feeds it pixel sizes, and painting and input
+// work from it.
 #pragma once
 
 #include "entry_list.h"
