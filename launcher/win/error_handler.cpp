@@ -1,5 +1,7 @@
 // The error handler. It runs in a process that may be damaged, so it builds
-// its report in fixed buffers and writes it with plain kernel calls.
+// its report in fixed buffers and writes it with plain kernel calls. The
+// buffers are static, since after a stack overflow only a few KB of stack are
+// left; only the first fatal error is reported, so each is used once.
 #include "error_handler.h"
 
 #include <windows.h>
@@ -10,14 +12,20 @@
 namespace loxar::win {
 namespace {
 
-// A report of bounded length, cut short when full.
+// The closing sentences of every report: where it went, and what comes next.
+constexpr char kLogWritten[] = "\r\nThe error has been written to ";
+constexpr char kLogNotWritten[] = "\r\nThe error could not be written to ";
+constexpr char kEnding[] = ".\r\nThe program will end now.";
+constexpr std::size_t kClosingLength =  // the longer of the two closings
+    sizeof(kLogNotWritten) - 1 + sizeof(kErrorLogName) - 1 + sizeof(kEnding) - 1;
+static_assert(sizeof(kLogNotWritten) >= sizeof(kLogWritten));
+
+// A report of bounded length. Its body is cut short where only the room for
+// the closing is left, so that a long message cannot crowd the closing out.
 class Report {
  public:
-  Report& text(const char* s) {
-    while (s && *s && length_ + 1 < sizeof(buffer_)) buffer_[length_++] = *s++;
-    buffer_[length_] = '\0';
-    return *this;
-  }
+  Report& text(const char* s) { return append(s, kCapacity - 1 - kClosingLength); }
+  Report& closing(const char* s) { return append(s, kCapacity - 1); }
 
   Report& hex(std::uint64_t value, int digits) {
     char digits_text[19] = "0x";
@@ -50,6 +58,12 @@ class Report {
   static constexpr int kCapacity = 2048;
 
  private:
+  Report& append(const char* s, std::size_t end) {
+    while (s && *s && length_ < end) buffer_[length_++] = *s++;
+    buffer_[length_] = '\0';
+    return *this;
+  }
+
   char buffer_[kCapacity] = {};
   std::size_t length_ = 0;
 };
@@ -71,8 +85,8 @@ void add_heading(Report& report) {
 // report is UTF-8, so that a folder of any name shows as it is.
 void add_module_of(Report& report, const void* address) {
   HMODULE module = nullptr;
-  wchar_t path[MAX_PATH];
-  char utf8_path[3 * MAX_PATH];  // a UTF-16 unit takes at most 3 bytes
+  static wchar_t path[MAX_PATH];
+  static char utf8_path[3 * MAX_PATH];  // a UTF-16 unit takes at most 3 bytes
   if (!GetModuleHandleExW(
           GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
           static_cast<LPCWSTR>(address), &module) ||
@@ -117,20 +131,19 @@ bool write_log(const Report& report) {
   return whole;
 }
 
-// UTF-8 text as the box shows it, in a buffer of the report's size.
-struct BoxText {
-  explicit BoxText(const char* utf8) {
-    if (MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text, kSize) == 0) text[0] = L'\0';
-  }
-  static constexpr int kSize = Report::kCapacity;
-  wchar_t text[kSize];
-};
+// UTF-8 text as the box shows it, in a buffer at least as long as the text.
+template <int kSize>
+const wchar_t* box_text(const char* utf8, wchar_t (&text)[kSize]) {
+  if (MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text, kSize) == 0) text[0] = L'\0';
+  return text;
+}
 
 [[noreturn]] void log_show_and_end(Report& report) {
-  const char* outcome = write_log(report) ? "\r\nThe error has been written to "
-                                          : "\r\nThe error could not be written to ";
-  report.text(outcome).text(kErrorLogName).text(".\r\nThe program will end now.");
-  (void)MessageBoxW(nullptr, BoxText(report.c_str()).text, BoxText(kErrorTitle).text,
+  report.closing(write_log(report) ? kLogWritten : kLogNotWritten);
+  report.closing(kErrorLogName).closing(kEnding);
+  static wchar_t text[Report::kCapacity];
+  static wchar_t title[sizeof(kErrorTitle)];
+  (void)MessageBoxW(nullptr, box_text(report.c_str(), text), box_text(kErrorTitle, title),
                     MB_OK | MB_ICONSTOP | MB_TASKMODAL);
   ExitProcess(kFatalExitCode);
 }
@@ -147,7 +160,7 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* exception) {
   if (record.ExceptionCode == kCppThrowCode && !(record.ExceptionFlags & EXCEPTION_NONCONTINUABLE))
     return EXCEPTION_CONTINUE_EXECUTION;
   if (!first_fatal_error()) ExitProcess(kFatalExitCode);
-  Report report;
+  static Report report;
   add_heading(report);
   add_exception_record(report, record);
   log_show_and_end(report);
@@ -179,7 +192,7 @@ bool fatal_error_reported() { return reporting != 0; }
 
 void report_fatal_error(const char* what) {
   if (!first_fatal_error()) ExitProcess(kFatalExitCode);
-  Report report;
+  static Report report;
   add_heading(report);
   report.text("C++ exception: ").text(what).text("\r\nReported from ");
   add_module_of(report, __builtin_return_address(0));

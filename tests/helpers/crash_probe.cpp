@@ -3,6 +3,7 @@
 //   crash_probe throw   lets a C++ exception escape main
 //   crash_probe caught  hands a caught C++ exception to the handler, as the
 //                       start-up and the window procedures do
+//   crash_probe long    the same with a message longer than any report
 //   crash_probe dialog  fails in the initialisation of the launcher's own
 //                       dialog; each run of its close-validation creates the
 //                       file "validation-ran"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "dialog.h"
 #include "dialog_font.h"
@@ -50,6 +52,12 @@ int main(int argc, char** argv) {
   } else if (std::strcmp(mode, "caught") == 0) {
     try {
       throw std::runtime_error("probe exception caught");
+    } catch (const std::exception& e) {
+      loxar::win::report_fatal_error(e.what());
+    }
+  } else if (std::strcmp(mode, "long") == 0) {
+    try {
+      throw std::runtime_error("probe long message " + std::string(8192, 'x'));
     } catch (const std::exception& e) {
       loxar::win::report_fatal_error(e.what());
     }

@@ -222,6 +222,37 @@ TEST_F(ErrorPath, BoxSaysSoWhenTheReportCouldNotBeWritten) {
   EXPECT_EQ(answer_and_wait_for_exit(box, process), kFatalExitCode);
 }
 
+// A message longer than the report is cut; the sentences after it are not.
+TEST_F(ErrorPath, ALongMessageIsCutButTheBoxStillSaysWhereTheReportWentAndWhatComesNext) {
+  const struct {
+    const char* folder;
+    bool log_writable;
+    const char* closing;
+  } cases[] = {
+      {"writable", true, "The error has been written to error.log.\r\nThe program will end now."},
+      {"unwritable", false,
+       "The error could not be written to error.log.\r\nThe program will end now."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const fs::path folder = folder_ / c.folder;
+    fs::create_directories(c.log_writable ? folder : folder / kErrorLogName);
+    Probe process;
+    ASSERT_TRUE(start_probe("long", folder, process));
+    const HWND box = wait_for_error_box(process.info.dwProcessId);
+    ASSERT_NE(box, nullptr) << "no error box";
+
+    const std::string cut_message = "C++ exception: probe long message xxxxxxxx";
+    const std::string shown = texts_inside(box);
+    EXPECT_NE(shown.find(cut_message), std::string::npos) << shown;
+    // Right after the cut message, and last in the box's text.
+    EXPECT_NE(shown.find("x\r\n" + std::string(c.closing) + "\n"), std::string::npos) << shown;
+    if (c.log_writable) {
+      EXPECT_NE(read_file(folder / kErrorLogName).find(cut_message), std::string::npos);
+    }
+    EXPECT_EQ(answer_and_wait_for_exit(box, process), kFatalExitCode);
+  }
+}
+
 TEST_F(ErrorPath, NamesAFolderOfAnyScriptAsItIs) {
   const fs::path program_folder = folder_ / to_utf16("Ωmega ソフト");
   fs::create_directories(program_folder);
