@@ -19,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 from pathlib import Path
 from typing import NamedTuple
 
@@ -67,6 +68,13 @@ class Window(NamedTuple):
     window: Rect  # outer rectangle, screen coordinates
     client: Rect  # client area, screen coordinates
     visible: bool
+
+
+def main():
+    """Runs the calling test script's tests, unless setup found that this
+    machine cannot run them: then it ends with the harness's skip code."""
+    Harness(STATE_DIR).exit_if_skipped()
+    unittest.main()
 
 
 def parse_answer(line):

@@ -6,7 +6,7 @@ part of it; closing asks exactly the windows whose titles begin with a name."""
 import unittest
 
 from grid_rows import RunLog
-from launcher_session import LauncherSession, batch_appending
+from launcher_session import LauncherSession, batch_appending, main
 from test_close_all import launcher_requests, quiet_batches, start_targets, titles_of
 
 # Name (the file name less its extension): the token its batch file logs.
@@ -83,4 +83,4 @@ class NamesInAnyScript(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -8,7 +8,7 @@ import time
 import unittest
 from collections import Counter
 
-from launcher_session import LauncherSession, batch_appending
+from launcher_session import LauncherSession, batch_appending, main
 
 WM_NULL = 0
 WM_CLOSE = 16
@@ -200,4 +200,4 @@ class CloseCommandsDuringARun(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -5,7 +5,7 @@ dialog first shows, and the dialog is centred for its fitted size."""
 import unittest
 from typing import NamedTuple
 
-from launcher_session import DIALOG_TITLE, LauncherSession, Rect, Window
+from launcher_session import DIALOG_TITLE, LauncherSession, Rect, Window, main
 
 WM_CLOSE = 0x0010
 WS_VISIBLE = 0x10000000
@@ -157,4 +157,4 @@ class DialogLayout(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

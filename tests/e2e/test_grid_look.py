@@ -6,7 +6,7 @@ background only in the two 2-pixel strips at the right and at the bottom."""
 import time
 import unittest
 
-from launcher_session import LauncherSession
+from launcher_session import LauncherSession, main
 
 COLOR_HIGHLIGHT = 13
 WM_CLOSE = 0x0010
@@ -140,4 +140,4 @@ class GridLook(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -8,7 +8,7 @@ import time
 import unittest
 
 from grid_rows import APART, GridGeometry, RunLog
-from launcher_session import LauncherSession, batch_appending
+from launcher_session import LauncherSession, batch_appending, main
 
 # "Close All" here is a batch file's name: its row is not the last one.
 TOKENS = {"alpha": "alpha", "beta": "beta", "Close All": "closeall", "delta": "delta"}
@@ -148,4 +148,4 @@ def mouse_settings(session, **values):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

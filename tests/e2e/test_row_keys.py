@@ -6,7 +6,7 @@ run nothing; Enter on the last row and Escape end the program."""
 import unittest
 
 from grid_rows import RunLog
-from launcher_session import LauncherSession, batch_appending
+from launcher_session import LauncherSession, batch_appending, main
 
 TOKENS = {"alpha": "alpha", "beta": "beta", "gamma": "gamma", "delta": "delta"}
 BATCH_FILES = {f"{name}.bat": batch_appending(token) for name, token in TOKENS.items()}
@@ -90,4 +90,4 @@ class KeysOnRows(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -3,7 +3,7 @@ with exit code 0 on Escape."""
 
 import unittest
 
-from launcher_session import DIALOG_TITLE, LauncherSession, batch_appending
+from launcher_session import DIALOG_TITLE, LauncherSession, batch_appending, main
 
 
 class Smoke(unittest.TestCase):
@@ -23,4 +23,4 @@ class Smoke(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -10,7 +10,7 @@ import time
 import unittest
 from collections import Counter
 
-from launcher_session import HELPERS_DIR, LauncherSession, batch_appending, windows_path
+from launcher_session import HELPERS_DIR, LauncherSession, batch_appending, main, windows_path
 
 WM_CLOSE = 16
 MAX_NESTED_RUNS = 3  # kMaxNestedEndOperations
@@ -183,4 +183,4 @@ class UnlistableFolder(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

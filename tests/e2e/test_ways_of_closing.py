@@ -4,7 +4,7 @@ program with exit code 0; a help request only shows its message."""
 import time
 import unittest
 
-from launcher_session import LauncherSession, WINDOW_TIMEOUT
+from launcher_session import LauncherSession, WINDOW_TIMEOUT, main
 
 WM_CLOSE = 0x0010
 WM_QUERYENDSESSION = 0x0011
@@ -132,4 +132,4 @@ class HelpRequest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

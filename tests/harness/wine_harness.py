@@ -16,12 +16,15 @@ $LOXAR_WINE picks the Wine: "host" (the default) is the machine's own,
 "wine10" is Wine 10 in its Debian 13 chroot (scripts/wine10), which runs
 32-bit programs in its WoW64 mode. That one sees, at their own paths, the
 state directory, each program's folder and working folder, and the folders
-that $LOXAR_WINE_SHARE lists (separated by ":"). Setup with --probe-32-bit
-checks that 32-bit code runs at all; where it does not, every later test
-skips and says why.
+that $LOXAR_WINE_SHARE lists (separated by ":").
+
+Setup with --32-bit first asks the machine whether it runs 32-bit code at all
+(decide_32_bit): where it does not, setup and every later test of its state
+skip, say why, and start nothing of Wine; where it does, a 32-bit program must
+run. $LOXAR_32_BIT=require turns the machine's "no" into a failure.
 
 Command line, for CTest and the scripts:
-  wine_harness.py [--state DIR] setup [--probe-32-bit PROBE32 PROBE64]
+  wine_harness.py [--state DIR] setup [--32-bit MACHINE_CHECK PROBE32]
   wine_harness.py [--state DIR] teardown
   wine_harness.py [--state DIR] run [--name NAME] [--timeout S] -- EXE [ARGS...]
 The state directory defaults to $LOXAR_HARNESS_STATE.
@@ -40,6 +43,7 @@ import tempfile
 import time
 import unittest
 from pathlib import Path
+from typing import NamedTuple
 
 DESKTOP_SIZE = "1024x768"
 XVFB_SCREEN = "1280x1024x24"
@@ -48,6 +52,8 @@ XVFB_START_TIMEOUT = 10
 PREFIX_SETUP_TIMEOUT = 180
 COMMAND_TIMEOUT = 60
 RUN_TIMEOUT = 300
+MACHINE_CHECK_TIMEOUT = 30
+PROBE_TIMEOUT = 180  # the first 32-bit program in a new prefix can take long
 STOP_GRACE = 3
 DISPLAY_VARIABLE = "LOXAR_TEST_DISPLAY"  # asks for a given X display instead of an Xvfb
 
@@ -69,8 +75,12 @@ TEST_SETTINGS = {
 LOCALE = "C.UTF-8"
 USER_SESSION_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "LANG", "LANGUAGE")
 NO_32_BIT_MARK = "no-32-bit-code"
-# The start of every skip line: CTest's SKIP_REGULAR_EXPRESSION for the 32-bit tests.
-NO_32_BIT = "skipped: this machine cannot run 32-bit code"
+# A test that this machine cannot run ends with this exit code, which CTest
+# counts as a skip (SKIP_RETURN_CODE, read from this line by
+# cmake/windows-builds.cmake): no output of a test can pass for a skip, and no
+# skip for a success.
+SKIP_EXIT_CODE = 77
+REQUIRE_32_BIT_VARIABLE = "LOXAR_32_BIT"  # "require": this machine must run 32-bit code
 
 
 def windows_path(path):
@@ -135,6 +145,75 @@ def _end_process(process):
             return
         except subprocess.TimeoutExpired:
             pass
+
+
+# --- Whether the 32-bit tests run here ------------------------------------
+
+class SetupFailure(Exception):
+    """Setup cannot give the tests what they need; the message says why."""
+
+
+class MachineAnswer(NamedTuple):
+    runs_32_bit: bool | None  # None: the check could not tell
+    says: str
+
+
+class ProbeRun(NamedTuple):
+    """What a run of the pointer_bits probe under Wine did."""
+    exe: str
+    wine: str
+    wrote: str | None  # None: it wrote nothing
+    status: int | None  # Wine's exit code; None: it did not end in time
+    output: str  # Wine's output and error output
+
+    def failure(self):
+        if self.status is None:
+            what = f"did not end within {PROBE_TIMEOUT} s"
+        elif self.wrote is None:
+            what = f"wrote nothing (exit code {self.status})"
+        else:
+            what = f"wrote {self.wrote!r} where a 32-bit program writes '32'"
+        return (f"{self.exe} {what} under {self.wine}, on a machine that runs 32-bit code. "
+                f"Wine's output:\n{self.output.strip() or '(none)'}")
+
+
+def ask_machine(check):
+    """The answer of the native runs_32_bit_code check: exit code 0 for yes, 1
+    for no, with a line that says what it found; anything else is none."""
+    try:
+        done = subprocess.run([str(check)], stdin=subprocess.DEVNULL, capture_output=True,
+                              text=True, timeout=MACHINE_CHECK_TIMEOUT)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        return MachineAnswer(None, f"{check} gave no answer: {error}")
+    says = done.stdout.strip()
+    if not says:
+        return MachineAnswer(None, f"{check} said nothing (exit code {done.returncode})")
+    return MachineAnswer({0: True, 1: False}.get(done.returncode), says)
+
+
+def requires_32_bit(environ=os.environ):
+    value = environ.get(REQUIRE_32_BIT_VARIABLE, "")
+    if value not in ("", "require"):
+        raise SetupFailure(f"{REQUIRE_32_BIT_VARIABLE}={value}: set it to 'require' or not at all")
+    return value == "require"
+
+
+def decide_32_bit(machine, require, run_probe):
+    """Whether the 32-bit tests run here: None when they do, the line that says
+    why when they skip. They skip only where the machine cannot run 32-bit
+    code, and then no probe runs. Everywhere else run_probe() must show a
+    32-bit program that ran under Wine and wrote '32'; anything else, and a
+    "no" that require forbids, raises SetupFailure."""
+    if machine.runs_32_bit is None:
+        raise SetupFailure(machine.says)
+    if not machine.runs_32_bit:
+        if require:
+            raise SetupFailure(f"{REQUIRE_32_BIT_VARIABLE}=require, but {machine.says}")
+        return f"skipped: {machine.says}"
+    probe = run_probe()
+    if probe.status is None or probe.wrote != "32":
+        raise SetupFailure(probe.failure())
+    return None
 
 
 class Harness:
@@ -279,32 +358,19 @@ class Harness:
         for (key, name), value in TEST_SETTINGS.items():
             self.wine("reg", "add", key, "/v", name, "/d", value, "/f")
 
-    # --- Whether 32-bit code runs here -------------------------------------
+    # --- Whether the 32-bit tests run here -----------------------------------
 
-    def check_32_bit(self, probe32, probe64):
-        """Runs the two builds of the pointer_bits helper. Wine's exit code
-        proves nothing, so each must write its pointer width. Returns None when
-        the 32-bit one ran, and why the 32-bit tests skip when only the 64-bit
-        one did: then the processor or the kernel cannot run 32-bit code. When
-        the 64-bit one does not run either, this Wine fails: an error."""
-        wrote = self._probe(probe64)
-        if wrote != "64":
-            raise RuntimeError(f"{probe64} did not run under {self.wine_version()} "
-                               f"(it wrote {wrote!r}): this Wine does not work")
-        wrote = self._probe(probe32)
-        if wrote == "32":
-            return None
-        if wrote is not None:
-            raise RuntimeError(f"{probe32} wrote {wrote!r} where a 32-bit program writes '32'")
-        return (f"{NO_32_BIT} (the 32-bit probe did not run under {self.wine_version()}, "
-                "the 64-bit one did)")
-
-    def _probe(self, exe):
+    def run_probe(self, exe):
+        """Runs the pointer_bits probe, with Wine's error messages on."""
         folder = self.new_work_dir("probe")
         written = folder / "bits"
-        with contextlib.suppress(subprocess.TimeoutExpired):
-            self.call(exe, windows_path(written), cwd=folder)
-        return written.read_text().strip() if written.exists() else None
+        try:
+            status, out, err = self.call(exe, windows_path(written), cwd=folder,
+                                         timeout=PROBE_TIMEOUT, WINEDEBUG="fixme-all")
+        except subprocess.TimeoutExpired as timed_out:
+            status, out, err = None, timed_out.output, timed_out.stderr
+        wrote = written.read_text().strip() if written.exists() else None
+        return ProbeRun(str(exe), self.wine_version(), wrote, status, out + err)
 
     def skip_reason(self):
         """Why this state's tests cannot run on this machine, as setup found;
@@ -312,38 +378,53 @@ class Harness:
         mark = self.state / NO_32_BIT_MARK
         return mark.read_text().strip() if mark.exists() else None
 
+    def exit_if_skipped(self):
+        """Ends the process with SKIP_EXIT_CODE, saying why, where setup found
+        that this machine cannot run this state's tests."""
+        reason = self.skip_reason()
+        if reason:
+            print(reason)
+            sys.exit(SKIP_EXIT_CODE)
+
     # --- Processes ---------------------------------------------------------
 
     def new_work_dir(self, name):
         self.work_root.mkdir(parents=True, exist_ok=True)
         return Path(tempfile.mkdtemp(prefix=f"{name}-", dir=self.work_root))
 
-    def start(self, exe, *args, cwd, stdout=None, stderr=None):
+    def start(self, exe, *args, cwd, stdout=None, stderr=None, **env):
         """Starts a Windows program in cwd; the harness ends it on the way out."""
         command = wine_command(self.wine_name, ["wine", str(exe), *map(str, args)],
                                [*self.shared, Path(exe).resolve().parent, cwd])
-        process = subprocess.Popen(command, cwd=cwd, env=self.env(),
+        process = subprocess.Popen(command, cwd=cwd, env=self.env(**env),
                                    stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
                                    start_new_session=True)
         self._processes.append(process)
         return process
 
-    def call(self, exe, *args, cwd, timeout=COMMAND_TIMEOUT):
+    def call(self, exe, *args, cwd, timeout=COMMAND_TIMEOUT, **env):
         """Runs a Windows program to its end: (exit code, output, error output).
+        One that does not end in time is ended, and TimeoutExpired carries
+        what it wrote.
 
         Output goes through files, not pipes: the first Wine program of a
         session starts Wine's own background processes, which inherit its
         standard handles and would hold a pipe open long after it ended."""
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            process = self.start(exe, *args, cwd=cwd, stdout=out, stderr=err)
+            process = self.start(exe, *args, cwd=cwd, stdout=out, stderr=err, **env)
             try:
                 status = process.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                status = None
             finally:
                 self._processes.remove(process)
                 _end_process(process)
             out.seek(0)
             err.seek(0)
-            return status, out.read().decode("utf-8"), err.read().decode("utf-8", "replace")
+            output = out.read().decode("utf-8"), err.read().decode("utf-8", "replace")
+            if status is None:
+                raise subprocess.TimeoutExpired(str(exe), timeout, *output)
+            return status, *output
 
     def run_on_display(self, *command, timeout=COMMAND_TIMEOUT):
         """Runs a Linux program that talks to the display (xdotool, import)."""
@@ -386,9 +467,29 @@ class Harness:
 
     # --- What the command line offers ---------------------------------------
 
-    def setup(self, probes=None):
+    def setup(self, machine_check=None, probe32=None):
+        """Starts the display, makes the prefix and puts back the settings that
+        tests change. Given the machine check and the 32-bit probe, it first
+        decides whether the 32-bit tests run here: SKIP_EXIT_CODE where they
+        skip, and then it starts nothing."""
         shutil.rmtree(self.work_root, ignore_errors=True)
-        (self.state / NO_32_BIT_MARK).unlink(missing_ok=True)
+        mark = self.state / NO_32_BIT_MARK
+        mark.unlink(missing_ok=True)
+        if not machine_check:
+            self._prepare()
+            return 0
+        reason = decide_32_bit(ask_machine(machine_check), requires_32_bit(),
+                               lambda: self._prepare(probe32))
+        if not reason:
+            return 0
+        self.state.mkdir(parents=True, exist_ok=True)
+        mark.write_text(reason + "\n")
+        print(reason)
+        return SKIP_EXIT_CODE
+
+    def _prepare(self, probe=None):
+        """What setup makes; then runs the probe, when one is given, and
+        returns what it did."""
         started = time.monotonic()
         self.use_display(keep=True)
         made = self.ensure_prefix()
@@ -396,11 +497,10 @@ class Harness:
         print(f"{self.wine_version()} ({self.wine_name}); display {self.display}; "
               f"prefix {self.prefix} ({'made in %.1f s' % made if made else 'reused'}; "
               f"set-up {time.monotonic() - started:.1f} s)")
-        reason = self.check_32_bit(*probes) if probes else None
-        self.end_session()
-        if reason:
-            (self.state / NO_32_BIT_MARK).write_text(reason + "\n")
-            print(reason)
+        try:
+            return self.run_probe(probe) if probe else None
+        finally:
+            self.end_session()
 
     def teardown(self):
         if self.prefix.exists():
@@ -408,17 +508,18 @@ class Harness:
         self._stop_recorded_xvfb()
 
     def run(self, exe, args, name, timeout):
-        reason = self.skip_reason()
-        if reason:
-            print(reason)
-            return 0
+        self.exit_if_skipped()
         with self:
             process = self.start(exe, *args, cwd=self.new_work_dir(name))
             try:
-                return process.wait(timeout=timeout)
+                status = process.wait(timeout=timeout)
             except subprocess.TimeoutExpired:
                 print(f"{Path(exe).name}: no end after {timeout} s", file=sys.stderr)
                 return 124
+        if status == SKIP_EXIT_CODE:  # a program's own, which must not read as a skip
+            print(f"{Path(exe).name}: exit code {status}", file=sys.stderr)
+            return 1
+        return status
 
 
 def main(argv=None):
@@ -428,9 +529,10 @@ def main(argv=None):
     commands = parser.add_subparsers(dest="command", required=True)
     setup = commands.add_parser("setup", help="start the display, make the prefix and put back "
                                               "the settings that tests change")
-    setup.add_argument("--probe-32-bit", nargs=2, metavar=("PROBE32", "PROBE64"),
-                       help="the 32-bit and 64-bit pointer_bits.exe: skip the tests "
-                            "where only the 64-bit one runs")
+    setup.add_argument("--32-bit", nargs=2, dest="check_32_bit",
+                       metavar=("MACHINE_CHECK", "PROBE32"),
+                       help="runs_32_bit_code and the 32-bit pointer_bits.exe: skip the tests "
+                            "where this machine cannot run 32-bit code, else the probe must run")
     commands.add_parser("teardown", help="end the Wine session and the display")
     run = commands.add_parser("run", help="run a Windows program in a fresh working directory")
     run.add_argument("--name", default="run", help="prefix of the working directory's name")
@@ -441,8 +543,11 @@ def main(argv=None):
         parser.error("no state directory: give --state or set LOXAR_HARNESS_STATE")
     harness = Harness(options.state)
     if options.command == "setup":
-        harness.setup(options.probe_32_bit)
-        return 0
+        try:
+            return harness.setup(*(options.check_32_bit or ()))
+        except SetupFailure as failure:
+            print(f"setup failed: {failure}", file=sys.stderr)
+            return 1
     if options.command == "teardown":
         harness.teardown()
         return 0
