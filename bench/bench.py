@@ -266,6 +266,8 @@ def report(r):
                          verdict(over, BARS["scale_memory_mib"])))
     rows.append(("repaint of the same strip, 5,000 rows / 10 rows", f"{s['repaint_ratio']:.2f}",
                  "<= 1.25", verdict(s["repaint_ratio"], BARS["repaint_ratio"])))
+    rows.append(("repaint of the whole grid, 5,000 rows / 10 rows",
+                 f"{s['full_repaint_ratio']:.2f}", "-", ""))
     share = p["cpu_share"]
     rows += [
         ("processor time / wall time, close-all over 20 windows",
@@ -308,8 +310,7 @@ def report(r):
                        ("roundtrip_us", "WM_NULL round trip"), ("visible_height", "grid on screen, px"),
                        ("grid_height", "grid height, px")):
         print(f"{label}: " + ", ".join(f"{k} {v:.0f}" for k, v in s[key].items()))
-    print(f"whole-grid repaint ratio 5,000/10: {s['full_repaint_ratio']:.2f}; "
-          f"repaints that left an update region: {s['unpainted']}")
+    print(f"repaints that left an update region: {s['unpainted']}")
     print(f"close-all: wall {p['wall_ms']:.0f} ms, processor {p['cpu_ms']} ms; pause overrun "
           f"min/median/max {p['pause_overrun_min_us'] / 1000:.1f}/"
           f"{p['pause_overrun_median_us'] / 1000:.1f}/{p['pause_overrun_max_us'] / 1000:.1f} ms; "
